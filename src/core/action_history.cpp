@@ -3,6 +3,8 @@
 #include "core/editor_state.h"
 #include "platform/host.h"
 
+#include <algorithm>
+
 bool TActions::AddAction(std::unique_ptr<TAction> action, bool show) {
     // A new change drops everything that could have been redone.
     List.resize(static_cast<std::size_t>(UndoIndex + 1));
@@ -32,6 +34,40 @@ bool TActions::AddAction(std::unique_ptr<TAction> action, bool show) {
         host.PaintPendingUpdates();
     }
     return true;
+}
+
+namespace {
+
+// The list length after adding total actions one by one to a list of kept actions.
+std::int64_t LengthAfter(std::int64_t kept, std::int64_t total) {
+    const auto max = static_cast<std::int64_t>(TActions::MaxCount);
+    const auto trim = static_cast<std::int64_t>(TActions::TrimCount);
+    if (total <= max - kept) {
+        return kept + total;
+    }
+    // Beyond the first full list, every addition at the bound trims, then the list refills.
+    const std::int64_t beyond = total - (max - kept);
+    return max - trim + (beyond - 1) % (max - trim) + 1;
+}
+
+} // namespace
+
+std::int64_t TActions::BatchSurvivors(std::int64_t total) const {
+    return std::min(total, LengthAfter(UndoIndex + 1, total));
+}
+
+void TActions::AddDoneBatch(std::int64_t total, std::vector<std::unique_ptr<TAction>> newest) {
+    if (total <= 0) {
+        return;
+    }
+    List.resize(static_cast<std::size_t>(UndoIndex + 1));
+    const std::int64_t length = LengthAfter(Count(), total);
+    const std::int64_t keptOld = length - static_cast<std::int64_t>(newest.size());
+    List.erase(List.begin(), List.end() - static_cast<std::ptrdiff_t>(keptOld));
+    for (auto& a : newest) {
+        List.push_back(std::move(a));
+    }
+    UndoIndex = Count() - 1;
 }
 
 void TActions::UpdateView() {

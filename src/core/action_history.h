@@ -28,6 +28,14 @@ public:
     // the action ran out of memory; the history is then empty.
     bool AddAction(std::unique_ptr<TAction> action, bool show);
     void UpdateView();
+
+    // A batch of total actions of one operation, recorded as total calls of AddAction (show off)
+    // would leave the history, without making the actions the bound trims away at once: newest
+    // holds the last BatchSurvivors(total) of them, oldest first, already done. Nothing happens
+    // for an empty batch (the redo branch stays, as no AddAction ran).
+    void AddDoneBatch(std::int64_t total, std::vector<std::unique_ptr<TAction>> newest);
+    // How many of a batch of total actions the history keeps, counted from the newest.
+    std::int64_t BatchSurvivors(std::int64_t total) const;
     void Undo();
     void Redo();
     void Forget();

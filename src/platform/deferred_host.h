@@ -41,6 +41,10 @@ public:
         if (Target)
             Target->RefreshCommandState();
     }
+    void ShowProgress(const std::string& text) override {
+        if (Target)
+            Target->ShowProgress(text);
+    }
     int MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                       int helpContext) override {
         return Target ? Target->MessageDialog(text, kind, buttons, helpContext) : mrCancel;

@@ -43,6 +43,9 @@ public:
     // Recomputes every enabled and checked state, the undo and redo captions, the recent files
     // and the status panels; every command ends with it.
     virtual void RefreshCommandState() = 0;
+    // Shows the progress of a long operation ("42%") in the third status panel, painted at
+    // once; an empty text empties the panel.
+    virtual void ShowProgress(const std::string& text) = 0;
 
     // --- the person ---
     virtual int MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,

@@ -10,6 +10,8 @@
 #include "i18n/language_texts.h"
 #include "i18n/menu_table.h"
 #include "i18n/toolbar_table.h"
+#include "marks/mark_commands.h"
+#include "marks/marks_file_commands.h"
 #include "platform/deferred_host.h"
 #include "view/bevel.h"
 #include "view/display_char.h"
@@ -156,13 +158,11 @@ bool TypesCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& tex
 } // namespace
 
 const std::vector<std::string>& TVkoEditorMainForm::PendingHandlers() {
-    // Their commands come with the marks, search, dialogs, compare, statistic, printing,
+    // Their commands come with the search, dialogs, compare, statistic, printing,
     // clipboard and auxiliary work; until then their items and buttons stay disabled.
     static const std::vector<std::string> pending = {
         "LoadFromClipboardMainMenuItemClick",
         "CompareMenuItemClick",
-        "MarkOpenMainMenuItemClick",
-        "MarkSaveAsMainMenuItemClick",
         "DoPrint",
         "FileInfoStatistikMainMenuItemClick",
         "DeleteBytesMainMenuItemClick",
@@ -174,32 +174,6 @@ const std::vector<std::string>& TVkoEditorMainForm::PendingHandlers() {
         "ReplaceMainMenuItemClick",
         "FindAndMarkMainMenuItemClick",
         "DoGoto",
-        "GotoPreviousIdenticalByteMainMenuItemClick",
-        "GotoNextIdenticalByteMainMenuItemClick",
-        "DoMarkRed",
-        "DoMarkGreen",
-        "DoMarkBlue",
-        "DoMarkCyan",
-        "DoMarkMagenta",
-        "DoMarkYellow",
-        "DoUnmark",
-        "DoUnmarkAll",
-        "DoGotoPreviousMark",
-        "DoGotoNextMark",
-        "MarkGotoPreviousRedMainMenuItemClick",
-        "MarkGotoPreviousGreenMainMenuItemClick",
-        "MarkGotoPreviousBlueMainMenuItemClick",
-        "MarkGotoPreviousCyanMainMenuItemClick",
-        "MarkGotoPreviousMagentaMainMenuItemClick",
-        "MarkGotoPreviousYellowMainMenuItemClick",
-        "MarkGotoNextRedMainMenuItemClick",
-        "MarkGotoNextGreenMainMenuItemClick",
-        "MarkGotoNextBlueMainMenuItemClick",
-        "MarkGotoNextCyanMainMenuItemClick",
-        "MarkGotoNextMagentaMainMenuItemClick",
-        "MarkGotoNextYellowMainMenuItemClick",
-        "MarkGotoPreviousIdenticalMainMenuItemClick",
-        "MarkGotoNextIdenticalMainMenuItemClick",
         "HilfeInhaltMenuItemClick",
         "Info2Click",
         "CalcSBClick",
@@ -212,7 +186,8 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
                                        TEditCommands& edit, const TMainFormSetup& setup)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      S(state), Files(files), Edit(edit), Arguments(setup.Arguments),
+      S(state), Files(files), Edit(edit), Marks(std::make_unique<TMarkCommands>(state)),
+      MarksFiles(std::make_unique<TMarksFileCommands>(state)), Arguments(setup.Arguments),
       Cells(std::make_unique<TCellPainter>(state.Geo, MakeGridFont())) {
     if (setup.Host != nullptr) {
         Binding = setup.Host;
@@ -356,7 +331,38 @@ void TVkoEditorMainForm::BuildMenus() {
         {"CreatebackupfilesMenuItemClick", [this] { Files.CreatebackupfilesMenuItemClick(); }},
         {"OverwriteWarnMenuItemClick", [this] { Files.OverwriteWarnMenuItemClick(); }},
         {"KeepmarksonloadMenuItemClick", [this] { Files.KeepmarksonloadMenuItemClick(); }},
+        {"DoMarkRed", [this] { Marks->DoMarkRed(); }},
+        {"DoMarkGreen", [this] { Marks->DoMarkGreen(); }},
+        {"DoMarkBlue", [this] { Marks->DoMarkBlue(); }},
+        {"DoMarkCyan", [this] { Marks->DoMarkCyan(); }},
+        {"DoMarkMagenta", [this] { Marks->DoMarkMagenta(); }},
+        {"DoMarkYellow", [this] { Marks->DoMarkYellow(); }},
+        {"DoUnmark", [this] { Marks->DoUnmark(); }},
+        {"DoUnmarkAll", [this] { Marks->DoUnmarkAll(); }},
+        {"DoGotoNextMark", [this] { Marks->DoGotoNextMark(); }},
+        {"DoGotoPreviousMark", [this] { Marks->DoGotoPreviousMark(); }},
+        {"MarkGotoNextIdenticalMainMenuItemClick",
+         [this] { Marks->MarkGotoNextIdenticalMainMenuItemClick(); }},
+        {"MarkGotoPreviousIdenticalMainMenuItemClick",
+         [this] { Marks->MarkGotoPreviousIdenticalMainMenuItemClick(); }},
+        {"GotoNextIdenticalByteMainMenuItemClick",
+         [this] { Marks->GotoNextIdenticalByteMainMenuItemClick(); }},
+        {"GotoPreviousIdenticalByteMainMenuItemClick",
+         [this] { Marks->GotoPreviousIdenticalByteMainMenuItemClick(); }},
+        {"MarkOpenMainMenuItemClick", [this] { MarksFiles->MarkOpenMainMenuItemClick(); }},
+        {"MarkSaveAsMainMenuItemClick", [this] { MarksFiles->MarkSaveAsMainMenuItemClick(); }},
     };
+    // The twelve walks to the next or previous mark of one colour.
+    static const char* const colours[] = {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};
+    for (std::uint8_t code = 1; code <= MarkColorCount; ++code) {
+        const std::string colour = colours[code - 1];
+        Handlers["MarkGotoNext" + colour + "MainMenuItemClick"] = [this, code] {
+            Marks->GotoNextMarkOfColor(code);
+        };
+        Handlers["MarkGotoPrevious" + colour + "MainMenuItemClick"] = [this, code] {
+            Marks->GotoPreviousMarkOfColor(code);
+        };
+    }
 
     Popup = new QMenu(this);
     Popup->setObjectName(PopupMenuName);
@@ -873,6 +879,13 @@ void TVkoEditorMainForm::RefreshCommandState() {
 }
 
 // --- the rest of the host ---
+
+void TVkoEditorMainForm::ShowProgress(const std::string& text) {
+    if (!StatusPanels.empty()) {
+        StatusPanels[2]->setText(FromUtf8(text));
+        statusBar()->repaint();
+    }
+}
 
 void TVkoEditorMainForm::RedrawCursorCells(bool show, bool withCharLine) {
     if (Box != nullptr && LayoutReady) {

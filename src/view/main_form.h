@@ -22,6 +22,8 @@ class TEditorState;
 class TFileCommands;
 class TLumoBox;
 class TLumoMainPanel;
+class TMarkCommands;
+class TMarksFileCommands;
 class TModernSpeedButton;
 
 // What the main window needs from the start-up code.
@@ -55,6 +57,7 @@ public:
     void RestartCursorBlink() override;
     void ShowCursorStatus() override;
     void RefreshCommandState() override;
+    void ShowProgress(const std::string& text) override;
     int MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                       int helpContext) override;
     void Beep() override;
@@ -87,6 +90,8 @@ public:
     QMenu* Menu(const std::string& name) const;
     TModernSpeedButton* SpeedButton(const std::string& name) const;
     TEditorState& State() const { return S; }
+    TMarkCommands& MarkCommands() const { return *Marks; }
+    TMarksFileCommands& MarksFileCommands() const { return *MarksFiles; }
     TLumoBox& View() const { return *Box; }
     TLumoMainPanel& Panel() const { return *MainPanel; }
     QWidget& SpeedPanelWidget() const { return *SpeedPanel; }
@@ -141,6 +146,8 @@ private:
     TDeferredHost* Binding = nullptr;
     TFileCommands& Files;
     TEditCommands& Edit;
+    std::unique_ptr<TMarkCommands> Marks;
+    std::unique_ptr<TMarksFileCommands> MarksFiles;
     std::vector<std::string> Arguments;
     std::unique_ptr<TCellPainter> Cells;
     TLumoMainPanel* MainPanel = nullptr;

@@ -55,6 +55,9 @@ public:
     void RestartCursorBlink() override {}
     void ShowCursorStatus() override {}
     void RefreshCommandState() override { ++Refreshes; }
+    // Every text shown in the progress panel, in order ("" when it was emptied).
+    std::vector<std::string> Progress;
+    void ShowProgress(const std::string& text) override { Progress.push_back(text); }
     int MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                       int) override {
         Messages.push_back({text, kind, buttons, std::nullopt});

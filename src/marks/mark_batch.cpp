@@ -1,0 +1,91 @@
+#include "marks/mark_batch.h"
+
+#include "core/editor_state.h"
+#include "marks/mark_scan.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+TMarkBatch::TMarkBatch(TEditorState& state, std::uint8_t kind, std::int32_t group,
+                       bool inCharArea)
+    : State(state), Kind(kind), Group(group), InCharArea(inCharArea) {}
+
+void TMarkBatch::Remember(std::int32_t p, std::uint8_t prev, std::uint8_t code) {
+    Ring[(Head + Held) % Ring.size()] = {p, prev, code};
+    if (Held < Ring.size()) {
+        ++Held;
+    } else {
+        Head = (Head + 1) % Ring.size();
+    }
+}
+
+void TMarkBatch::Set(std::int32_t p, std::uint8_t code) {
+    std::uint8_t& mark = State.Doc.Marks[p];
+    if (mark != code) {
+        Remember(p, mark, code);
+        mark = code;
+        ++Total;
+    }
+}
+
+void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
+    std::uint8_t* m = State.Doc.Marks;
+    const std::int64_t first = MarkScan::FindNonZero(m, from, to);
+    if (first < 0) {
+        return;
+    }
+    const std::int64_t last = MarkScan::FindLastNonZero(m, first, to);
+    const std::int64_t count = MarkScan::CountNonZero(m, first, last + 1);
+    // Only the newest changes can survive in the history; find them from the end.
+    const auto keep = static_cast<std::size_t>(std::min<std::int64_t>(count, Ring.size()));
+    std::vector<std::int32_t> newest;
+    newest.reserve(keep);
+    for (std::int64_t j = last; newest.size() < keep; j = MarkScan::FindLastNonZero(m, first, j)) {
+        newest.push_back(static_cast<std::int32_t>(j));
+    }
+    for (auto it = newest.rbegin(); it != newest.rend(); ++it) {
+        Remember(*it, m[*it], 0);
+    }
+    Total += count;
+    std::memset(m + first, 0, static_cast<std::size_t>(last + 1 - first));
+}
+
+void TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32_t n) {
+    std::uint8_t* m = State.Doc.Marks + from;
+    const std::int64_t first = MarkScan::FindDifference(m, codes, 0, n);
+    if (first < 0) {
+        return;
+    }
+    const std::int64_t last = MarkScan::FindLastDifference(m, codes, first, n);
+    const std::int64_t count = MarkScan::CountDifferences(m, codes, first, last + 1);
+    const auto keep = static_cast<std::size_t>(std::min<std::int64_t>(count, Ring.size()));
+    std::vector<std::int32_t> newest;
+    newest.reserve(keep);
+    for (std::int64_t j = last; newest.size() < keep;
+         j = MarkScan::FindLastDifference(m, codes, first, j)) {
+        newest.push_back(static_cast<std::int32_t>(j));
+    }
+    for (auto it = newest.rbegin(); it != newest.rend(); ++it) {
+        Remember(from + *it, m[*it], codes[*it]);
+    }
+    Total += count;
+    std::memcpy(m + first, codes + first, static_cast<std::size_t>(last + 1 - first));
+}
+
+void TMarkBatch::Commit() {
+    TActions& history = State.Actions;
+    const auto survivors = static_cast<std::size_t>(history.BatchSurvivors(Total));
+    std::vector<std::unique_ptr<TAction>> newest;
+    newest.reserve(survivors);
+    for (std::size_t k = Held - survivors; k < Held; ++k) {
+        const TChange& c = Ring[(Head + k) % Ring.size()];
+        auto a = std::make_unique<TMarkAction>(Kind, Group, c.Position, InCharArea, c.Code);
+        a->PrevValue = c.Prev; // done already: the marks were written directly
+        newest.push_back(std::move(a));
+    }
+    history.AddDoneBatch(Total, std::move(newest));
+    Total = 0;
+    Held = 0;
+    Head = 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/action_history.h"
+
+#include <array>
+#include <cstdint>
+
+class TEditorState;
+
+// Records the mark changes of one batch operation (unmark all, reading a marks file, compare,
+// find and mark) as one undo step. The history keeps at most its newest 512 actions, so a batch
+// of millions of changes would make millions of actions only to trim them away: this writes
+// the marks directly, counts the changes and keeps just the newest ones, and Commit leaves the
+// history exactly as recording a TMarkAction (show off) per changed byte would.
+class TMarkBatch {
+public:
+    TMarkBatch(TEditorState& state, std::uint8_t kind, std::int32_t group, bool inCharArea = false);
+    TMarkBatch(const TMarkBatch&) = delete;
+    TMarkBatch& operator=(const TMarkBatch&) = delete;
+
+    // Position p gets code; a position that has it already records nothing.
+    void Set(std::int32_t p, std::uint8_t code);
+    // Every marked position of [from, to), in ascending order, gets code 0.
+    void Clear(std::int32_t from, std::int32_t to);
+    // Positions from .. from + n - 1, in ascending order, get codes[0 .. n - 1].
+    void Assign(std::int32_t from, const std::uint8_t* codes, std::int32_t n);
+
+    // The number of actions recorded so far.
+    std::int64_t Count() const { return Total; }
+    // Hands the recorded actions to the history (nothing when no mark changed). Once only.
+    void Commit();
+
+private:
+    struct TChange {
+        std::int32_t Position;
+        std::uint8_t Prev;
+        std::uint8_t Code;
+    };
+    void Remember(std::int32_t p, std::uint8_t prev, std::uint8_t code);
+
+    TEditorState& State;
+    std::uint8_t Kind;
+    std::int32_t Group;
+    bool InCharArea;
+    std::int64_t Total = 0;
+    // The newest changes, oldest first from Head on.
+    std::array<TChange, TActions::MaxCount> Ring{};
+    std::size_t Head = 0;
+    std::size_t Held = 0;
+};

@@ -1,0 +1,254 @@
+// The batch path of unmark all and of reading marks files writes the marks directly and makes
+// only the actions the history keeps. Here it is checked against the operations as defined:
+// one TMarkAction recorded with AddAction (show off) per changed byte.
+//
+// VKO_BATCH_SEED and VKO_BATCH_ROUNDS choose another seed or a longer run.
+
+#include "marks/mark_batch.h"
+#include "marks/progress_steps.h"
+#include "marks_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+namespace {
+
+std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+void Record(TEditorFixture& f, std::uint8_t kind, std::int32_t group, std::int32_t p,
+            std::uint8_t code) {
+    f.Actions.AddAction(std::make_unique<TMarkAction>(kind, group, p, false, code), false);
+}
+
+void ShowIfNew(TEditorFixture& f, int q, int& shown) {
+    if (q != shown) {
+        f.Host.Progress.push_back(std::to_string(q) + "%");
+        shown = q;
+    }
+}
+
+// Unmark all as defined, action by action.
+void ReferenceUnmarkAll(TEditorFixture& f) {
+    TByteDocument& d = f.Doc;
+    const std::int32_t g = f.State.NextGroup();
+    int shown = 0;
+    for (std::int64_t i = 0; i < d.Size; ++i) {
+        if (d.Marks[i] != 0) {
+            Record(f, akUnmark, g, static_cast<std::int32_t>(i), 0);
+        }
+        ShowIfNew(f, static_cast<int>(i * 100 / d.Size), shown);
+    }
+    f.Actions.UpdateView();
+}
+
+// Reading a marks file as defined, run byte by run byte and position by position.
+void ReferenceReadMarks(TEditorFixture& f, const std::string& file) {
+    TByteDocument& d = f.Doc;
+    const std::int32_t g = f.State.NextGroup();
+    if (file.compare(0, MarksFileIdentLength, MarksFileIdent) != 0) {
+        return;
+    }
+    std::int64_t i = 0;
+    int shown = -1;
+    bool stopped = false;
+    for (std::size_t k = MarksFileIdentLength; k < file.size() && !stopped; ++k) {
+        const auto run = static_cast<std::uint8_t>(file[k]);
+        const auto c = static_cast<std::uint8_t>(run & 7);
+        for (int r = 0; r <= run >> 3; ++r) {
+            if (i >= d.Size) {
+                stopped = true;
+            } else if (d.Marks[i] != c) {
+                Record(f, akLoadMark, g, static_cast<std::int32_t>(i), c);
+            }
+            ++i;
+        }
+        ShowIfNew(f, static_cast<int>(std::min<std::int64_t>(i, d.Size) * 100 / d.Size), shown);
+    }
+    for (; i < d.Size; ++i) {
+        if (d.Marks[i] != 0) {
+            Record(f, akLoadMark, g, static_cast<std::int32_t>(i), 0);
+        }
+        ShowIfNew(f, static_cast<int>((200 * i + d.Size) / (2 * d.Size)), shown);
+    }
+    f.Host.Progress.push_back("");
+}
+
+void ExpectSameHistory(const TEditorFixture& fast, const TEditorFixture& ref) {
+    ASSERT_EQ(fast.Actions.Count(), ref.Actions.Count());
+    EXPECT_EQ(fast.Actions.UndoIndex, ref.Actions.UndoIndex);
+    for (std::int32_t i = 0; i < ref.Actions.Count(); ++i) {
+        const TAction& a = fast.Actions.At(i);
+        const TAction& b = ref.Actions.At(i);
+        ASSERT_EQ(std::tie(a.Kind, a.Group, a.Position, a.WasInCharArea, a.Value, a.PrevValue),
+                  std::tie(b.Kind, b.Group, b.Position, b.WasInCharArea, b.Value, b.PrevValue))
+            << "action " << i;
+    }
+    EXPECT_EQ(fast.Actions.UndoName(), ref.Actions.UndoName());
+    EXPECT_EQ(fast.Actions.RedoName(), ref.Actions.RedoName());
+}
+
+// Both editors through the same steps: after the batch, after undoing the whole history and
+// after redoing it, bytes, marks, history, captions and cursor agree.
+void ExpectSameAfterUndoAndRedo(TEditorFixture& fast, TEditorFixture& ref) {
+    const auto same = [&] {
+        ExpectSameHistory(fast, ref);
+        EXPECT_EQ(fast.MarkCodes(), ref.MarkCodes());
+        EXPECT_EQ(fast.Geo.CursorByteIndex(), ref.Geo.CursorByteIndex());
+    };
+    same();
+    while (ref.Actions.CanUndo()) {
+        ref.Actions.Undo();
+        fast.Actions.Undo();
+    }
+    same();
+    while (ref.Actions.CanRedo()) {
+        ref.Actions.Redo();
+        fast.Actions.Redo();
+    }
+    same();
+}
+
+struct Scenario {
+    Bytes Marks;
+    int Prior = 0;    // mark actions recorded before the batch, one operation each few
+    int Undone = 0;   // operations undone before it, leaving a redo branch
+};
+
+Scenario RandomScenario(std::mt19937_64& rng) {
+    static const std::int32_t sizes[] = {1, 7, 99, 100, 101, 333, 1000, 4096, 65535, 65536,
+                                         65537, 140000};
+    Scenario s;
+    const std::int32_t size = sizes[rng() % std::size(sizes)];
+    s.Marks.assign(static_cast<std::size_t>(size), 0);
+    const int density = static_cast<int>(rng() % 5); // none, sparse .. full
+    for (auto& m : s.Marks) {
+        const bool marked = density == 4 || (density > 0 && rng() % (1u << (3 * (4 - density))) == 0);
+        m = marked ? static_cast<std::uint8_t>(rng() % 7) : 0;
+    }
+    s.Prior = static_cast<int>(rng() % 700);
+    s.Undone = static_cast<int>(rng() % 3);
+    return s;
+}
+
+void Prepare(TEditorFixture& f, const Scenario& s, std::uint64_t seed) {
+    f.Load(Bytes(s.Marks.size(), 0x5A), s.Marks);
+    std::mt19937_64 rng(seed);
+    std::int32_t g = 0;
+    for (int i = 0; i < s.Prior; ++i) {
+        if (i % 3 == 0) {
+            g = f.State.NextGroup();
+        }
+        Record(f, akMark, g, static_cast<std::int32_t>(rng() % s.Marks.size()),
+               static_cast<std::uint8_t>(rng() % 7));
+    }
+    for (int i = 0; i < s.Undone; ++i) {
+        f.Actions.Undo();
+    }
+    f.Host.Progress.clear();
+}
+
+std::string RandomMarksFile(std::mt19937_64& rng, std::size_t size) {
+    std::string file = MarksFileIdent;
+    // Runs for about a random share of the document, sometimes beyond its end.
+    const std::size_t covered = rng() % (size + size / 2 + 40);
+    for (std::size_t at = 0; at < covered;) {
+        const int length = static_cast<int>(rng() % 32) + 1;
+        const int code = rng() % 4 == 0 ? 0 : static_cast<int>(rng() % 8);
+        file += static_cast<char>((length - 1) << 3 | code);
+        at += static_cast<std::size_t>(length);
+    }
+    return file;
+}
+
+TEST(MarkBatch, UnmarkAllAndReadingMarksMatchRecordingEveryAction) {
+    const std::uint64_t seed = EnvNumber("VKO_BATCH_SEED", 20261211);
+    const std::uint64_t rounds = EnvNumber("VKO_BATCH_ROUNDS", 60);
+    std::mt19937_64 rng(seed);
+    TTempFolder folder;
+    for (std::uint64_t round = 0; round < rounds; ++round) {
+        const Scenario s = RandomScenario(rng);
+        const bool read = rng() % 2 == 0;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", " +
+                     std::to_string(s.Marks.size()) + " bytes, " +
+                     (read ? "read marks" : "unmark all"));
+        const std::uint64_t priorSeed = rng();
+        TMarksFixture fast;
+        TEditorFixture ref;
+        Prepare(fast, s, priorSeed);
+        Prepare(ref, s, priorSeed);
+        if (read) {
+            const std::string file = RandomMarksFile(rng, s.Marks.size());
+            const std::string name = folder / ("r" + std::to_string(round) + ".mrk");
+            WriteBytes(name, file);
+            fast.OpenMarks(name);
+            ReferenceReadMarks(ref, file);
+        } else {
+            fast.Marks.DoUnmarkAll();
+            ReferenceUnmarkAll(ref);
+        }
+        EXPECT_EQ(fast.Host.Progress, ref.Host.Progress);
+        EXPECT_EQ(fast.Doc.GroupCounter, ref.Doc.GroupCounter);
+        ExpectSameAfterUndoAndRedo(fast, ref);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// Set, the path of marks placed one at a time (compare, find and mark), around every trim of
+// the history: the batch leaves exactly what one AddAction per change leaves.
+TEST(MarkBatch, SetKeepsWhatTheHistoryBoundKeeps) {
+    for (const int prior : {0, 1, 255, 256, 300, 511, 512}) {
+        for (const int total : {0, 1, 10, 255, 256, 257, 511, 512, 513, 767, 768, 769, 2000}) {
+            SCOPED_TRACE(std::to_string(prior) + " before, " + std::to_string(total) + " in");
+            Scenario s;
+            s.Marks.assign(3000, 0);
+            s.Prior = prior;
+            s.Undone = prior % 2;
+            TEditorFixture fast;
+            TEditorFixture ref;
+            Prepare(fast, s, 7);
+            Prepare(ref, s, 7);
+            const std::int32_t g = fast.State.NextGroup();
+            ref.State.NextGroup();
+            TMarkBatch batch(fast.State, akMark, g, true);
+            for (int i = 0; i < total; ++i) {
+                // Descending positions, as a backward find and mark hits them.
+                const std::int32_t p = 2999 - i;
+                batch.Set(p, mcYellow);
+                if (ref.Doc.Marks[p] != mcYellow) {
+                    ref.Actions.AddAction(
+                        std::make_unique<TMarkAction>(akMark, g, p, true, mcYellow), false);
+                }
+            }
+            batch.Commit();
+            ExpectSameAfterUndoAndRedo(fast, ref);
+        }
+    }
+}
+
+TEST(ProgressSteps, ShowEveryNewPercentWithoutOverflowOnLargeDocuments) {
+    for (const std::int64_t n : {std::int64_t{50}, std::int64_t{3} << 30}) {
+        TRecordingHost host;
+        TProgressSteps progress(host, n, 0);
+        progress.Pass(n - 1);
+        ASSERT_EQ(host.Progress.size(), n >= 100 ? 99u : 49u);
+        EXPECT_EQ(host.Progress.front(), n >= 100 ? "1%" : "2%");
+        EXPECT_EQ(host.Progress.back(), n >= 100 ? "99%" : "98%");
+    }
+    // A sampled walk shows only the values it lands on.
+    TRecordingHost host;
+    TProgressSteps progress(host, 1000, -1);
+    for (const std::int64_t i : {0, 32, 64, 64, 999, 1000}) {
+        progress.Sample(i);
+    }
+    EXPECT_EQ(host.Progress, (std::vector<std::string>{"0%", "3%", "6%", "99%", "100%"}));
+}
+
+} // namespace
