@@ -19,3 +19,6 @@ list(APPEND VKO_SHELL_SOURCES
     view/main_form.cpp
     view/editor_app.cpp
 )
+list(APPEND VKO_SHELL_SOURCES
+    view/swatch_menu_style.cpp
+)
