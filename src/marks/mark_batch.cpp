@@ -3,7 +3,6 @@
 #include "core/editor_state.h"
 #include "marks/mark_scan.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,19 +35,14 @@ void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
         return;
     }
     const std::int64_t last = MarkScan::FindLastNonZero(m, first, to);
-    const std::int64_t count = MarkScan::CountNonZero(m, first, last + 1);
-    // Only the newest changes can survive in the history; find them from the end.
-    const auto keep = static_cast<std::size_t>(std::min<std::int64_t>(count, Ring.size()));
-    std::vector<std::int32_t> newest;
-    newest.reserve(keep);
-    for (std::int64_t j = last; newest.size() < keep; j = MarkScan::FindLastNonZero(m, first, j)) {
-        newest.push_back(static_cast<std::int32_t>(j));
+    // Only the newest changes can survive in the history; take them from the end first.
+    std::array<std::int64_t, TActions::MaxCount> newest;
+    const std::size_t n =
+        MarkScan::CollectLastNonZero(m, first, last + 1, newest.size(), newest.data());
+    for (std::size_t k = n; k-- > 0;) {
+        Remember(static_cast<std::int32_t>(newest[k]), m[newest[k]], 0);
     }
-    for (auto it = newest.rbegin(); it != newest.rend(); ++it) {
-        Remember(*it, m[*it], 0);
-    }
-    Total += count;
-    std::memset(m + first, 0, static_cast<std::size_t>(last + 1 - first));
+    Total += MarkScan::ClearCounting(m, first, last + 1);
 }
 
 void TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32_t n) {
@@ -58,19 +52,13 @@ void TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32
         return;
     }
     const std::int64_t last = MarkScan::FindLastDifference(m, codes, first, n);
-    const std::int64_t count = MarkScan::CountDifferences(m, codes, first, last + 1);
-    const auto keep = static_cast<std::size_t>(std::min<std::int64_t>(count, Ring.size()));
-    std::vector<std::int32_t> newest;
-    newest.reserve(keep);
-    for (std::int64_t j = last; newest.size() < keep;
-         j = MarkScan::FindLastDifference(m, codes, first, j)) {
-        newest.push_back(static_cast<std::int32_t>(j));
+    std::array<std::int64_t, TActions::MaxCount> newest;
+    const std::size_t k =
+        MarkScan::CollectLastDifferences(m, codes, first, last + 1, newest.size(), newest.data());
+    for (std::size_t j = k; j-- > 0;) {
+        Remember(static_cast<std::int32_t>(from + newest[j]), m[newest[j]], codes[newest[j]]);
     }
-    for (auto it = newest.rbegin(); it != newest.rend(); ++it) {
-        Remember(from + *it, m[*it], codes[*it]);
-    }
-    Total += count;
-    std::memcpy(m + first, codes + first, static_cast<std::size_t>(last + 1 - first));
+    Total += MarkScan::CopyCountingDifferences(m, codes, first, last + 1);
 }
 
 void TMarkBatch::Commit() {

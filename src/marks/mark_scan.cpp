@@ -1,9 +1,14 @@
 #include "marks/mark_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VKO_HAVE_AVX2_PATH 1
 #endif
 
 namespace MarkScan {
@@ -29,10 +34,77 @@ inline void Drain(__m128i& counters, std::int64_t& total) {
 }
 #endif
 
+#if defined(VKO_HAVE_AVX2_PATH)
+// The walks to a far mark read the whole block: with 256-bit loads where the processor has
+// them, 128 bytes per step, they keep up with the C library's memchr.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) std::int64_t SkipZerosAvx2(const std::uint8_t* p, std::int64_t i,
+                                                            std::int64_t to) {
+    for (; i + 128 <= to; i += 128) {
+        const auto* v = reinterpret_cast<const __m256i*>(p + i);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(v + 2), _mm256_loadu_si256(v + 3)));
+        if (!_mm256_testz_si256(any, any)) {
+            break;
+        }
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) std::int64_t SkipZerosBackAvx2(const std::uint8_t* p,
+                                                                std::int64_t from,
+                                                                std::int64_t i) {
+    for (; i - 128 >= from; i -= 128) {
+        const auto* v = reinterpret_cast<const __m256i*>(p + i - 128);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(v + 2), _mm256_loadu_si256(v + 3)));
+        if (!_mm256_testz_si256(any, any)) {
+            break;
+        }
+    }
+    return i;
+}
+
+// Counts the bytes of [i, to) that equal their partner (b == nullptr: that are 0), 32 a step;
+// answers where it stopped.
+__attribute__((target("avx2"))) std::int64_t CountEqualAvx2(const std::uint8_t* a,
+                                                             const std::uint8_t* b,
+                                                             std::int64_t i, std::int64_t to,
+                                                             std::int64_t& equal) {
+    const __m256i zero = _mm256_setzero_si256();
+    while (i + 32 <= to) {
+        __m256i counters = zero;
+        // At most 255 steps before the byte counters are summed.
+        const std::int64_t end = std::min(to - 31, i + 255 * 32);
+        for (; i < end; i += 32) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+            const __m256i y =
+                b == nullptr ? zero : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+            counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(x, y));
+        }
+        const __m256i sums = _mm256_sad_epu8(counters, zero);
+        equal += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 std::int64_t FindNonZero(const std::uint8_t* p, std::int64_t from, std::int64_t to) {
     std::int64_t i = from;
+#if defined(VKO_HAVE_AVX2_PATH)
+    if (HasAvx2()) {
+        i = SkipZerosAvx2(p, i, to);
+    }
+#endif
 #if defined(__SSE2__)
     for (; i + 64 <= to; i += 64) {
         const __m128i any = _mm_or_si128(_mm_or_si128(Load(p + i), Load(p + i + 16)),
@@ -58,6 +130,11 @@ std::int64_t FindNonZero(const std::uint8_t* p, std::int64_t from, std::int64_t 
 
 std::int64_t FindLastNonZero(const std::uint8_t* p, std::int64_t from, std::int64_t to) {
     std::int64_t i = to;
+#if defined(VKO_HAVE_AVX2_PATH)
+    if (HasAvx2()) {
+        i = SkipZerosBackAvx2(p, from, i);
+    }
+#endif
 #if defined(__SSE2__)
     for (; i - 64 >= from; i -= 64) {
         const __m128i any = _mm_or_si128(_mm_or_si128(Load(p + i - 64), Load(p + i - 48)),
@@ -102,6 +179,11 @@ std::int64_t FindLastByte(const std::uint8_t* p, std::int64_t from, std::int64_t
 std::int64_t CountNonZero(const std::uint8_t* p, std::int64_t from, std::int64_t to) {
     std::int64_t zeros = 0;
     std::int64_t i = from;
+#if defined(VKO_HAVE_AVX2_PATH)
+    if (HasAvx2()) {
+        i = CountEqualAvx2(p, nullptr, i, to, zeros);
+    }
+#endif
 #if defined(__SSE2__)
     __m128i counters = _mm_setzero_si128();
     int rounds = 0;
@@ -164,6 +246,11 @@ std::int64_t CountDifferences(const std::uint8_t* a, const std::uint8_t* b, std:
                               std::int64_t to) {
     std::int64_t equal = 0;
     std::int64_t i = from;
+#if defined(VKO_HAVE_AVX2_PATH)
+    if (HasAvx2()) {
+        i = CountEqualAvx2(a, b, i, to, equal);
+    }
+#endif
 #if defined(__SSE2__)
     __m128i counters = _mm_setzero_si128();
     int rounds = 0;
@@ -180,6 +267,68 @@ std::int64_t CountDifferences(const std::uint8_t* a, const std::uint8_t* b, std:
         equal += a[i] == b[i];
     }
     return (to - from) - equal;
+}
+
+std::size_t CollectLastNonZero(const std::uint8_t* p, std::int64_t from, std::int64_t to,
+                               std::size_t max, std::int64_t* out) {
+    std::size_t n = 0;
+    std::int64_t i = to;
+#if defined(__SSE2__)
+    for (; i - 16 >= from && n < max; i -= 16) {
+        unsigned nonZero = ~ZeroMask(Load(p + i - 16)) & 0xFFFF;
+        while (nonZero != 0 && n < max) {
+            const int bit = 31 - __builtin_clz(nonZero);
+            out[n++] = i - 16 + bit;
+            nonZero &= ~(1u << bit);
+        }
+    }
+#endif
+    while (i > from && n < max) {
+        --i;
+        if (p[i] != 0) {
+            out[n++] = i;
+        }
+    }
+    return n;
+}
+
+std::size_t CollectLastDifferences(const std::uint8_t* a, const std::uint8_t* b,
+                                   std::int64_t from, std::int64_t to, std::size_t max,
+                                   std::int64_t* out) {
+    std::size_t n = 0;
+    std::int64_t i = to;
+#if defined(__SSE2__)
+    for (; i - 16 >= from && n < max; i -= 16) {
+        unsigned differ = ~EqualMask(a + i - 16, b + i - 16) & 0xFFFF;
+        while (differ != 0 && n < max) {
+            const int bit = 31 - __builtin_clz(differ);
+            out[n++] = i - 16 + bit;
+            differ &= ~(1u << bit);
+        }
+    }
+#endif
+    while (i > from && n < max) {
+        --i;
+        if (a[i] != b[i]) {
+            out[n++] = i;
+        }
+    }
+    return n;
+}
+
+std::int64_t ClearCounting(std::uint8_t* p, std::int64_t from, std::int64_t to) {
+    // Counting reads at memory speed and the C library's memset writes faster than a loop that
+    // does both.
+    const std::int64_t count = CountNonZero(p, from, to);
+    std::memset(p + from, 0, static_cast<std::size_t>(to - from));
+    return count;
+}
+
+std::int64_t CopyCountingDifferences(std::uint8_t* dst, const std::uint8_t* src, std::int64_t from,
+                                     std::int64_t to) {
+    const std::int64_t count = CountDifferences(dst, src, from, to);
+    std::memcpy(dst + from, src + from, static_cast<std::size_t>(to - from));
+    return count;
 }
 
 } // namespace MarkScan

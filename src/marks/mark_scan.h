@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Scans over the mark and data blocks at memory speed. Every range is [from, to) with
@@ -19,5 +20,18 @@ std::int64_t FindLastDifference(const std::uint8_t* a, const std::uint8_t* b, st
                                 std::int64_t to);
 std::int64_t CountDifferences(const std::uint8_t* a, const std::uint8_t* b, std::int64_t from,
                               std::int64_t to);
+
+// Up to max of the last positions of [from, to) whose byte is not 0 (or where a and b differ),
+// newest first, into out; answers how many were found.
+std::size_t CollectLastNonZero(const std::uint8_t* p, std::int64_t from, std::int64_t to,
+                               std::size_t max, std::int64_t* out);
+std::size_t CollectLastDifferences(const std::uint8_t* a, const std::uint8_t* b,
+                                   std::int64_t from, std::int64_t to, std::size_t max,
+                                   std::int64_t* out);
+// Zeroes [from, to) and answers how many of its bytes were not 0.
+std::int64_t ClearCounting(std::uint8_t* p, std::int64_t from, std::int64_t to);
+// Copies src over dst in [from, to) and answers how many bytes differed.
+std::int64_t CopyCountingDifferences(std::uint8_t* dst, const std::uint8_t* src, std::int64_t from,
+                                     std::int64_t to);
 
 } // namespace MarkScan

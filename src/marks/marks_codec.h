@@ -13,13 +13,37 @@ inline constexpr char MarksFileIdent[] = "Vantrokelmissory Marks V1";
 inline constexpr std::size_t MarksFileIdentLength = sizeof(MarksFileIdent) - 1;
 inline constexpr int MaxRunLength = 32;
 
+// The bytes of a marks file, in memory of their own that is given back whole.
+class TEncodedMarks {
+public:
+    // Room for capacity bytes; throws std::bad_alloc when there is none.
+    explicit TEncodedMarks(std::size_t capacity);
+    ~TEncodedMarks();
+    TEncodedMarks(TEncodedMarks&& other) noexcept;
+    TEncodedMarks& operator=(TEncodedMarks&&) = delete;
+
+    std::uint8_t* Bytes = nullptr;
+    std::size_t Size = 0;
+    const std::uint8_t* data() const { return Bytes; }
+    std::size_t size() const { return Size; }
+
+private:
+    std::size_t Mapped = 0;
+};
+
 // The whole file for marks[0 .. size - 1]. progress, when given, is passed every position up to
-// the last marked one (its denominator).
-std::vector<std::uint8_t> EncodeMarksFile(const std::uint8_t* marks, std::int64_t size,
-                                          TProgressSteps* progress);
+// the last marked one (its denominator). Throws std::bad_alloc when the memory for the file
+// cannot be had.
+TEncodedMarks EncodeMarksFile(const std::uint8_t* marks, std::int64_t size,
+                              TProgressSteps* progress);
 
 // The last marked position, -1 when no position is marked.
 std::int64_t LastMarkedPosition(const std::uint8_t* marks, std::int64_t size);
+
+// Unpacks count run bytes into base + position on, each as 32 bytes of its code (the room
+// behind must take them); answers the position after the last run.
+std::int64_t UnpackRuns(const std::uint8_t* runs, std::size_t count, std::uint8_t* base,
+                        std::int64_t position);
 
 // Unpacks run bytes into the codes of the positions they cover, a block at a time, for a
 // document of size positions: positions beyond it stop the reading.

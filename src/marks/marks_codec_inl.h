@@ -9,32 +9,51 @@ template <typename Flush>
 void TMarksRunDecoder::Feed(const std::uint8_t* runs, std::size_t n, TProgressSteps* progress,
                             Flush&& flush) {
     std::uint8_t* codes = Codes.data();
-    for (std::size_t k = 0; k < n && !IsStopped; ++k) {
-        const std::uint8_t run = runs[k];
+    // The loop keeps its state in locals: it runs once a run byte, millions of times.
+    std::int64_t position = Position;
+    std::int64_t chunkStart = ChunkStart;
+    std::int64_t shownNext = progress != nullptr ? progress->Threshold() : Size + 1;
+    std::size_t k = 0;
+    while (k < n && !IsStopped) {
+        // As many run bytes as cannot reach the block's end, the document's end or the next
+        // percentage (a run covers at most 32 positions) go through without any of those checks.
+        const std::int64_t room =
+            std::min({chunkStart + ChunkPositions, Size, shownNext}) - position;
+        const std::size_t safe =
+            std::min(n - k, static_cast<std::size_t>(std::max<std::int64_t>(room, 0) / MaxRunLength));
+        position = UnpackRuns(runs + k, safe, codes - chunkStart, position);
+        k += safe;
+        if (k == n) {
+            break;
+        }
+        // One run byte with every check.
+        const std::uint8_t run = runs[k++];
         const std::int64_t length = (run >> 3) + 1;
         const auto code = static_cast<std::uint8_t>(run & 7);
-        if (Position + length <= Size) {
-            // Always 32 bytes: one fixed-size store; the room behind the block takes the excess.
-            std::memset(codes + (Position - ChunkStart), code, MaxRunLength);
+        std::uint8_t* at = codes + (position - chunkStart);
+        if (position + length <= Size) {
+            std::memset(at, code, MaxRunLength);
         } else {
-            if (Position < Size) {
-                std::memset(codes + (Position - ChunkStart), code,
-                            static_cast<std::size_t>(Size - Position));
+            if (position < Size) {
+                std::memset(at, code, static_cast<std::size_t>(Size - position));
             }
             IsStopped = true;
         }
-        Position += length;
-        if (Position - ChunkStart >= ChunkPositions && !IsStopped) {
-            flush(ChunkStart, codes, ChunkPositions);
-            const std::int64_t over = Position - ChunkStart - ChunkPositions;
+        position += length;
+        if (position - chunkStart >= ChunkPositions && !IsStopped) {
+            flush(chunkStart, codes, ChunkPositions);
+            const std::int64_t over = position - chunkStart - ChunkPositions;
             std::memmove(codes, codes + ChunkPositions, static_cast<std::size_t>(over));
-            ChunkStart += ChunkPositions;
+            chunkStart += ChunkPositions;
         }
-        if (progress != nullptr && std::min(Position, Size) >= progress->Threshold()) {
+        if (position >= shownNext) {
             // A run past the end counts on, but the panel never shows more than the whole.
-            progress->Sample(std::min(Position, Size));
+            progress->Sample(std::min(position, Size));
+            shownNext = progress->Threshold();
         }
     }
+    Position = position;
+    ChunkStart = chunkStart;
 }
 
 template <typename Flush> void TMarksRunDecoder::Finish(Flush&& flush) {

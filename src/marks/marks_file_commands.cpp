@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace {
@@ -67,17 +68,19 @@ std::string TMarksFileCommands::ChooseTarget() {
 
 bool TMarksFileCommands::WriteMarks(const std::string& name) {
     const TByteDocument& d = State.Doc;
-    std::vector<std::uint8_t> file;
-    {
+    bool written = false;
+    try {
         const std::int64_t last =
             d.Size > 0 ? LastMarkedPosition(d.Marks, d.Size) : std::int64_t{-1};
         TProgressSteps progress(State.Host, std::max<std::int64_t>(last, 0), -1);
-        file = EncodeMarksFile(d.Size > 0 ? d.Marks : nullptr, d.Size, &progress);
+        const TEncodedMarks file = EncodeMarksFile(d.Size > 0 ? d.Marks : nullptr, d.Size,
+                                                   &progress);
+        // Written as documents are: a full disk or a crash leaves the old marks file whole.
+        written = WriteFileReplacing(name, file.data(), static_cast<std::int64_t>(file.size()),
+                                     State.Settings.CreateBackUp, Faults);
+    } catch (const std::bad_alloc&) {
+        written = false; // no memory for the file's bytes: nothing was written
     }
-    // Written as documents are: a full disk or a crash leaves the old marks file whole.
-    const bool written =
-        WriteFileReplacing(name, file.data(), static_cast<std::int64_t>(file.size()),
-                           State.Settings.CreateBackUp, Faults);
     State.Host.ShowProgress(std::string());
     if (!written) {
         State.Host.MessageDialog(Tr(State.Language, "Konnte nicht schreiben!", "Writing failed!"),
