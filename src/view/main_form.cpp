@@ -21,6 +21,7 @@
 #include "view/paint_cells.h"
 #include "view/speed_button.h"
 #include "view/status_bar.h"
+#include "view/swatch_menu_style.h"
 #include "view/window_placement.h"
 
 #include <QActionGroup>
@@ -56,16 +57,6 @@ QString Literal(const QString& text) {
     QString escaped = text;
     escaped.replace('&', "&&");
     return escaped;
-}
-
-QIcon SwatchIcon(int code) {
-    QPixmap pixmap(12, 12);
-    const TRgb c = MarkColor(static_cast<std::uint8_t>(code));
-    pixmap.fill(QColor(c.R, c.G, c.B));
-    QPainter p(&pixmap);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, 11, 11);
-    return QIcon(pixmap);
 }
 
 // The conditions under which the items and buttons are enabled.
@@ -364,6 +355,8 @@ void TVkoEditorMainForm::BuildMenus() {
         };
     }
 
+    // The colour items are swatches, sized from the menu bar's height when a menu lays out.
+    SwatchStyle = new TSwatchMenuStyle([this] { return menuBar()->height(); }, this);
     Popup = new QMenu(this);
     Popup->setObjectName(PopupMenuName);
     std::map<int, QActionGroup*> radioGroups;
@@ -417,7 +410,7 @@ void TVkoEditorMainForm::BuildMenus() {
             group->addAction(action);
         }
         if (e.SwatchCode >= 0) {
-            action->setIcon(SwatchIcon(e.SwatchCode));
+            owner->setStyle(SwatchStyle);
         }
         ItemHandler[name] = e.Handler;
         const std::string handler = e.Handler;
@@ -534,9 +527,16 @@ void TVkoEditorMainForm::ApplyLanguage() {
     }
     for (const TMenuEntry& e : MenuEntries()) {
         if (e.SwatchCode >= 0) {
-            ItemCaption[e.Name] = QString::fromUtf8(MarkColorName(e.SwatchCode, S.Language));
+            ItemCaption[e.Name] = QString(); // a swatch and the shortcut, no caption
         }
         ApplyItemText(e.Name);
+        if (e.SwatchCode >= 0) {
+            const QString shortcut = ItemShortCut.count(e.Name) != 0 ? ItemShortCut[e.Name] : "";
+            TSwatchMenuStyle::MakeSwatchItem(Item(e.Name), e.SwatchCode, shortcut);
+            // The colour's name for tools that read menus aloud; the menu shows the swatch.
+            Item(e.Name)->setToolTip(
+                QString::fromUtf8(MarkColorName(e.SwatchCode, S.Language)));
+        }
     }
     RefreshCommandState();
     ShowCursorStatus();

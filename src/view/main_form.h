@@ -25,6 +25,7 @@ class TLumoMainPanel;
 class TMarkCommands;
 class TMarksFileCommands;
 class TModernSpeedButton;
+class TSwatchMenuStyle;
 
 // What the main window needs from the start-up code.
 struct TMainFormSetup {
@@ -157,6 +158,7 @@ private:
     std::vector<QLabel*> StatusPanels;
     QTimer* Blink = nullptr;
     QMenu* Popup = nullptr;
+    TSwatchMenuStyle* SwatchStyle = nullptr;
     std::map<std::string, QAction*> Items;
     std::map<std::string, QMenu*> Menus;
     std::map<std::string, std::string> ItemHandler;

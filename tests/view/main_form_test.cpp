@@ -11,6 +11,7 @@
 #include "view/lumo_main_panel.h"
 #include "view/main_form.h"
 #include "view/speed_button.h"
+#include "view/swatch_menu_style.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -316,6 +317,7 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
         const char* text;
+        int beeps = 0;
     };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Case cases[] = {
@@ -327,7 +329,8 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
         {"shift+return", Qt::Key_Return, Qt::ShiftModifier, "\r"},
         {"shift+backspace", Qt::Key_Backspace, Qt::ShiftModifier, "\b"},
         {"shift+ins (insert bytes, disabled)", Qt::Key_Insert, Qt::ShiftModifier, ""},
-        {"shift+right (next identical byte, disabled)", Qt::Key_Right, Qt::ShiftModifier, ""},
+        // No other byte has the cursor byte's value: the walk beeps.
+        {"shift+right (next identical byte)", Qt::Key_Right, Qt::ShiftModifier, "", 1},
         {"f1 (help, disabled)", Qt::Key_F1, none, ""},
         {"pause", Qt::Key_Pause, none, ""},
         {"alt+a", Qt::Key_A, Qt::AltModifier, "a"},
@@ -345,7 +348,7 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
             EXPECT_EQ(State.Doc.Size, 3);
             EXPECT_EQ(Bytes(State.Doc.Data, State.Doc.Data + 3), (Bytes{0x30, 0x31, 0x32}));
             EXPECT_FALSE(State.Actions.CanUndo());
-            EXPECT_EQ(Form->BeepCount, 0);
+            EXPECT_EQ(Form->BeepCount, c.beeps);
             EXPECT_EQ(Cursor(), at);
         }
     }
@@ -554,6 +557,8 @@ TEST_F(MainForm, EnabledStatesFollowTheDocument) {
         {"FileSaveMainMenuItem", false, true},   {"FileSaveAsMainMenuItem", false, true},
         {"DeleteByteMainMenuItem", false, true}, {"InsertByteMainMenuItem", false, true},
         {"EditUndoMainMenuItem", false, false},  {"FindNextMainMenuItem", false, false},
+        {"MarkCyanMainMenuItem", false, true},   {"MarkOpenMainMenuItem", false, true},
+        {"MarkGotoNextMainMenu", false, true},   {"MarkUnmarkPopUpMenuItem", false, true},
     };
     Load({});
     for (const Row& r : rows) {
@@ -567,8 +572,95 @@ TEST_F(MainForm, EnabledStatesFollowTheDocument) {
     }
     EXPECT_TRUE(Form->SpeedButton("SaveSB")->isEnabled());
     // Commands whose work is not built yet stay disabled with any document.
-    EXPECT_FALSE(Form->Item("MarkCyanMainMenuItem")->isEnabled());
     EXPECT_FALSE(Form->Item("FindMainMenuItem")->isEnabled());
+}
+
+// --- marks ---
+
+TEST_F(MainForm, MarkKeysAreNotClipboardOrRedoKeys) {
+    Bytes bytes(40, 7);
+    bytes[30] = 9;
+    bytes[35] = 9;
+    Load(bytes);
+    const auto markAt = [this](int i, Qt::Key key) {
+        State.Geo.SetCursorToByte(i, false, false);
+        Key(key, Qt::ControlModifier);
+    };
+    markAt(1, Qt::Key_R);
+    markAt(2, Qt::Key_C);
+    markAt(3, Qt::Key_Y);
+    markAt(4, Qt::Key_M);
+    markAt(4, Qt::Key_U);
+    EXPECT_EQ(Bytes(State.Doc.Marks, State.Doc.Marks + 5),
+              (Bytes{0, mcRed, mcCyan, mcYellow, 0}));
+    EXPECT_EQ(Form->Item("EditUndoMainMenuItem")->text(), "&Undo (Unmark)\tCtrl+Z");
+
+    // The walks, from their keys and their hidden second keys, in the character area.
+    State.Geo.SetCursorToByte(0, true, false);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::int32_t to;
+    } walks[] = {
+        {Qt::Key_Right, Qt::ControlModifier, 1},                     // next mark
+        {Qt::Key_Down, Qt::ControlModifier, 2},                      // next mark
+        {Qt::Key_Left, Qt::ControlModifier, 1},                      // previous mark
+        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 1}, // next red: none, beep
+        {Qt::Key_Right, Qt::ShiftModifier, 2},                       // next 7
+        {Qt::Key_Up, Qt::ShiftModifier, 1},                          // previous 7
+    };
+    for (const auto& w : walks) {
+        Key(w.key, w.mods);
+        EXPECT_EQ(State.Geo.CursorByteIndex(), w.to);
+        EXPECT_TRUE(State.Geo.InCharArea(State.Geo.CursorColumn));
+    }
+    EXPECT_EQ(Form->BeepCount, 1);
+    EXPECT_EQ(Status(0), "Pos: 1 $1");
+
+    Form->Item("MarkUnmarkAllMainMenuItem")->trigger();
+    EXPECT_EQ(Form->Item("EditUndoMainMenuItem")->text(), "&Undo (3 * Unmark)\tCtrl+Z");
+    EXPECT_EQ(Status(2), ""); // the progress does not stay
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(State.Doc.Marks[3], mcYellow);
+}
+
+TEST_F(MainForm, ColourItemsAreSwatchesInEveryLanguageAndGreyWithoutADocument) {
+    QMenu* menu = Form->Menu("MarkMainMenuItem");
+    QAction* red = Form->Item("MarkRedMainMenuItem");
+    const auto grab = [&] {
+        menu->popup(QPoint(0, 0));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QImage image = menu->grab().toImage();
+        menu->close();
+        return image;
+    };
+    const auto swatch = [&] {
+        return TSwatchMenuStyle::SwatchRect(menu->actionGeometry(red), Form->menuBar()->height());
+    };
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        Form->Item(german ? "DeutschMenuItem" : "EnglishMenuItem")->trigger();
+        EXPECT_EQ(red->text(), german ? "\tStrg+R" : "\tCtrl+R");
+        EXPECT_EQ(Form->Item("MarkYellowPopUpMenuItem")->text(), german ? "\tStrg+Y" : "\tCtrl+Y");
+        EXPECT_EQ(menu->actionGeometry(red).height(), Form->menuBar()->height() - 2);
+
+        Load({1, 2, 3});
+        QImage image = grab();
+        const QRect r = swatch();
+        EXPECT_EQ(image.pixelColor(r.center()), QColor(255, 0, 0));
+        EXPECT_EQ(image.pixelColor(r.topLeft()), menu->palette().color(QPalette::WindowText));
+        const QRect white = TSwatchMenuStyle::SwatchRect(
+            menu->actionGeometry(Form->Item("MarkUnmarkMainMenuItem")), Form->menuBar()->height());
+        EXPECT_EQ(image.pixelColor(white.center()), QColor(255, 255, 255));
+
+        Load({});
+        image = grab();
+        EXPECT_FALSE(red->isEnabled());
+        EXPECT_NE(image.pixelColor(swatch().center()), QColor(255, 0, 0));
+        EXPECT_EQ(image.pixelColor(swatch().topLeft()),
+                  menu->palette().color(QPalette::Disabled, QPalette::Dark));
+    }
+    Form->Item("EnglishMenuItem")->trigger();
 }
 
 TEST_F(MainForm, MouseMovesTheCursorAndRightClickFirst) {
