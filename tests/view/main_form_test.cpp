@@ -640,6 +640,8 @@ TEST_F(MainForm, ColourItemsAreSwatchesInEveryLanguageAndGreyWithoutADocument) {
     for (const bool german : {false, true}) {
         SCOPED_TRACE(german ? "German" : "English");
         Form->Item(german ? "DeutschMenuItem" : "EnglishMenuItem")->trigger();
+        // Remaking the swatches for the new captions leaves their enabled state alone.
+        EXPECT_EQ(red->isEnabled(), !german);
         EXPECT_EQ(red->text(), german ? "\tStrg+R" : "\tCtrl+R");
         EXPECT_EQ(Form->Item("MarkYellowPopUpMenuItem")->text(), german ? "\tStrg+Y" : "\tCtrl+Y");
         EXPECT_EQ(menu->actionGeometry(red).height(), Form->menuBar()->height() - 2);

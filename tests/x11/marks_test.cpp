@@ -1,0 +1,87 @@
+// Marks through the real window: colours from their keys, a marks file written through the
+// save dialog, unmark all, the file read back through the open dialog, and undo, each checked
+// by the bytes of the marks files on disk.
+
+#include "x11/x_session.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace x11;
+using namespace std::chrono_literals;
+
+const std::string Ident = "Vantrokelmissory Marks V1";
+
+struct Marks : ::testing::Test {
+    TXServer Server;
+    TEditorUser User;
+    QTemporaryDir Files;
+
+    void SetUp() override { ASSERT_TRUE(Server.Ok()) << Server.Error(); }
+
+    std::string Path(const std::string& name) const {
+        return Files.path().toStdString() + "/" + name;
+    }
+    // The file's bytes once it exists (empty when it did not appear in time).
+    std::string WaitForFile(const std::string& name) const {
+        for (int i = 0; i < 200 && !std::filesystem::exists(Path(name)); ++i) {
+            std::this_thread::sleep_for(25ms);
+        }
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Runs a marks dialog from its File menu key and answers it with a name typed in.
+    static void AnswerDialog(TEditor& editor, const std::string& menuKey, const std::string& title,
+                             const std::vector<std::string>& name) {
+        ASSERT_TRUE(editor.SendKeys({"alt+f", menuKey}));
+        const std::optional<TWindow> dialog = editor.WaitForOtherWindow();
+        ASSERT_TRUE(dialog.has_value()) << editor.Log();
+        EXPECT_EQ(dialog->Name, title);
+        std::vector<std::string> keys = name;
+        keys.push_back("Return");
+        ASSERT_TRUE(editor.SendKeys(keys, dialog->Id));
+    }
+};
+
+TEST_F(Marks, SavedUnmarkedReadBackAndUndoneThroughTheWindow) {
+    {
+        std::ofstream(Path("doc.bin"), std::ios::binary) << std::string(32, 'x');
+    }
+    TEditor editor(Server, User, {Path("doc.bin")}, Files.path().toStdString());
+    ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
+    // Red, yellow and cyan on bytes 0 .. 2: Ctrl+Y and Ctrl+C are colours here, not redo and copy.
+    ASSERT_TRUE(editor.SendKeys({"ctrl+r", "Right", "Right", "ctrl+y", "Right", "Right", "ctrl+c"}));
+
+    AnswerDialog(editor, "r", "Save marks as", {"m", "1"}); // the dialog adds .mrk
+    EXPECT_EQ(WaitForFile("m1.mrk"), Ident + "\x01\x06\x04");
+
+    ASSERT_TRUE(editor.SendKeys({"alt+m", "u"})); // unmark all
+    AnswerDialog(editor, "r", "Save marks as", {"m", "2"});
+    EXPECT_EQ(WaitForFile("m2.mrk"), Ident);
+
+    AnswerDialog(editor, "m", "Open marks", {"m", "1", "period", "m", "r", "k"});
+    AnswerDialog(editor, "r", "Save marks as", {"m", "3"});
+    EXPECT_EQ(WaitForFile("m3.mrk"), Ident + "\x01\x06\x04");
+
+    ASSERT_TRUE(editor.SendKeys({"ctrl+z"})); // the read is one step
+    AnswerDialog(editor, "r", "Save marks as", {"m", "4"});
+    EXPECT_EQ(WaitForFile("m4.mrk"), Ident);
+    ASSERT_TRUE(editor.SendKeys({"ctrl+z"})); // and so was unmark all
+    AnswerDialog(editor, "r", "Save marks as", {"m", "5"});
+    EXPECT_EQ(WaitForFile("m5.mrk"), Ident + "\x01\x06\x04");
+
+    ASSERT_TRUE(editor.Quit());
+    EXPECT_EQ(editor.WaitForExit(), 0) << editor.Log();
+}
+
+} // namespace
