@@ -182,40 +182,48 @@ void BM_OpenMarks(benchmark::State& st) {
     }
 }
 
-// One memcmp over the marks, then the file's bytes written (and flushed, as every save is) or
-// read back with plain system calls.
-void BM_MemcmpAndPlainWrite(benchmark::State& st) {
-    Editor& e = Shared();
-    EverySeventh(e);
-    const TEncodedMarks file = EncodeMarksFile(e.Doc.Marks, DocumentSize, nullptr);
-    std::vector<std::uint8_t>& b = Buffer();
-    std::memcpy(b.data(), e.Doc.Marks, DocumentSize);
-    const std::string name = Folder() + "/plain.mrk";
-    for (auto _ : st) {
-        benchmark::DoNotOptimize(std::memcmp(b.data(), e.Doc.Marks, DocumentSize));
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        benchmark::DoNotOptimize(::write(fd, file.data(), file.size()));
-        ::fsync(fd);
+// The references: one memcmp over the marks, then the file's bytes written (and flushed, as
+// every save is) or read back with plain system calls.
+struct PlainFile {
+    Editor& E = Shared();
+    std::vector<std::uint8_t>& Copy = Buffer();
+    std::string Name = Folder() + "/plain.mrk";
+    std::vector<std::uint8_t> Bytes;
+
+    PlainFile() {
+        EverySeventh(E);
+        const TEncodedMarks file = EncodeMarksFile(E.Doc.Marks, DocumentSize, nullptr);
+        Bytes.assign(file.data(), file.data() + file.size());
+        std::memcpy(Copy.data(), E.Doc.Marks, DocumentSize);
+    }
+    void Compare() const {
+        benchmark::DoNotOptimize(std::memcmp(Copy.data(), E.Doc.Marks, DocumentSize));
+    }
+    void Write(bool flush) const {
+        const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(::write(fd, Bytes.data(), Bytes.size()));
+        if (flush) {
+            ::fsync(fd);
+        }
         ::close(fd);
+    }
+};
+
+void BM_MemcmpAndPlainWrite(benchmark::State& st) {
+    const PlainFile plain;
+    for (auto _ : st) {
+        plain.Compare();
+        plain.Write(true);
     }
 }
 
 void BM_MemcmpAndPlainRead(benchmark::State& st) {
-    Editor& e = Shared();
-    EverySeventh(e);
-    const TEncodedMarks file = EncodeMarksFile(e.Doc.Marks, DocumentSize, nullptr);
-    std::vector<std::uint8_t>& b = Buffer();
-    std::memcpy(b.data(), e.Doc.Marks, DocumentSize);
-    const std::string name = Folder() + "/plain.mrk";
-    {
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        benchmark::DoNotOptimize(::write(fd, file.data(), file.size()));
-        ::close(fd);
-    }
-    std::vector<std::uint8_t> in(file.size());
+    const PlainFile plain;
+    plain.Write(false);
+    std::vector<std::uint8_t> in(plain.Bytes.size());
     for (auto _ : st) {
-        benchmark::DoNotOptimize(std::memcmp(b.data(), e.Doc.Marks, DocumentSize));
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        plain.Compare();
+        const int fd = ::open(plain.Name.c_str(), O_RDONLY | O_CLOEXEC);
         benchmark::DoNotOptimize(::read(fd, in.data(), in.size()));
         ::close(fd);
     }

@@ -42,16 +42,19 @@ bool HasAvx2() {
     return has;
 }
 
+// Whether any of the 128 bytes at p is not 0.
+__attribute__((target("avx2"))) inline bool AnyNonZero128(const std::uint8_t* p) {
+    const auto* v = reinterpret_cast<const __m256i*>(p);
+    const __m256i any =
+        _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1)),
+                        _mm256_or_si256(_mm256_loadu_si256(v + 2), _mm256_loadu_si256(v + 3)));
+    return !_mm256_testz_si256(any, any);
+}
+
 __attribute__((target("avx2"))) std::int64_t SkipZerosAvx2(const std::uint8_t* p, std::int64_t i,
                                                             std::int64_t to) {
-    for (; i + 128 <= to; i += 128) {
-        const auto* v = reinterpret_cast<const __m256i*>(p + i);
-        const __m256i any =
-            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1)),
-                            _mm256_or_si256(_mm256_loadu_si256(v + 2), _mm256_loadu_si256(v + 3)));
-        if (!_mm256_testz_si256(any, any)) {
-            break;
-        }
+    while (i + 128 <= to && !AnyNonZero128(p + i)) {
+        i += 128;
     }
     return i;
 }
@@ -59,14 +62,8 @@ __attribute__((target("avx2"))) std::int64_t SkipZerosAvx2(const std::uint8_t* p
 __attribute__((target("avx2"))) std::int64_t SkipZerosBackAvx2(const std::uint8_t* p,
                                                                 std::int64_t from,
                                                                 std::int64_t i) {
-    for (; i - 128 >= from; i -= 128) {
-        const auto* v = reinterpret_cast<const __m256i*>(p + i - 128);
-        const __m256i any =
-            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1)),
-                            _mm256_or_si256(_mm256_loadu_si256(v + 2), _mm256_loadu_si256(v + 3)));
-        if (!_mm256_testz_si256(any, any)) {
-            break;
-        }
+    while (i - 128 >= from && !AnyNonZero128(p + i - 128)) {
+        i -= 128;
     }
     return i;
 }
