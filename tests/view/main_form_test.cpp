@@ -639,6 +639,9 @@ TEST_F(MainForm, ColourItemsAreSwatchesInEveryLanguageAndGreyWithoutADocument) {
     };
     for (const bool german : {false, true}) {
         SCOPED_TRACE(german ? "German" : "English");
+        if (!german) {
+            Load({1}); // the switch to German below finds the document of the last round empty
+        }
         Form->Item(german ? "DeutschMenuItem" : "EnglishMenuItem")->trigger();
         // Remaking the swatches for the new captions leaves their enabled state alone.
         EXPECT_EQ(red->isEnabled(), !german);
