@@ -12,6 +12,14 @@ bool TMarkCommands::InChars() const {
     return S.Geo.InCharArea(S.Geo.CursorColumn);
 }
 
+void TMarkCommands::GoToOrBeep(std::int64_t hit) {
+    if (hit >= 0) {
+        S.Geo.SetCursorToByte(static_cast<std::int32_t>(hit), InChars(), true);
+    } else {
+        S.Host.Beep();
+    }
+}
+
 void TMarkCommands::MarkCursorByte(std::uint8_t code) {
     const std::int32_t i = S.Geo.CursorByteIndex();
     if (S.Doc.Marks != nullptr && i >= 0 && i < S.Doc.Size && S.Doc.Marks[i] != code) {
@@ -64,11 +72,7 @@ void TMarkCommands::Walk(int code, bool forward) {
             }
         }
     }
-    if (hit >= 0) {
-        S.Geo.SetCursorToByte(static_cast<std::int32_t>(hit), InChars(), true);
-    } else {
-        S.Host.Beep();
-    }
+    GoToOrBeep(hit);
     S.Host.RefreshCommandState();
 }
 
@@ -106,11 +110,7 @@ void TMarkCommands::GotoNextIdenticalByteMainMenuItemClick() {
     if (d.Data != nullptr && i >= 0 && i < d.Size) {
         hit = MarkScan::FindByte(d.Data, i + 1, d.Size, d.Data[i]);
     }
-    if (hit >= 0) {
-        S.Geo.SetCursorToByte(static_cast<std::int32_t>(hit), InChars(), true);
-    } else {
-        S.Host.Beep();
-    }
+    GoToOrBeep(hit);
 }
 
 void TMarkCommands::GotoPreviousIdenticalByteMainMenuItemClick() {
@@ -120,9 +120,5 @@ void TMarkCommands::GotoPreviousIdenticalByteMainMenuItemClick() {
     if (d.Data != nullptr && i >= 0 && i < d.Size) {
         hit = MarkScan::FindLastByte(d.Data, 0, i, d.Data[i]);
     }
-    if (hit >= 0) {
-        S.Geo.SetCursorToByte(static_cast<std::int32_t>(hit), InChars(), true);
-    } else {
-        S.Host.Beep();
-    }
+    GoToOrBeep(hit);
 }

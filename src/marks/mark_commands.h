@@ -35,6 +35,8 @@ private:
     // The walk from the cursor's neighbour; code -1 looks for any mark.
     void Walk(int code, bool forward);
     bool InChars() const;
+    // The cursor to the byte found, in its area; a beep when nothing was found (-1).
+    void GoToOrBeep(std::int64_t hit);
 
     TEditorState& S;
 };
