@@ -1,6 +1,7 @@
 #include "dialogs/message_form.h"
 
 #include "i18n/language.h"
+#include "platform/modal.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -85,7 +86,7 @@ int RunBox(TMessageForm* form, int x, int y) {
     form->Place(x, y);
     // The box may lose its parent while it runs; only delete what still exists.
     QPointer<TMessageForm> guard(form);
-    const int result = form->exec();
+    const int result = ExecModal(*form);
     delete guard.data();
     return result;
 }

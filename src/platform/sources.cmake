@@ -1,2 +1,2 @@
 list(APPEND VKO_MODEL_SOURCES platform/command_line.cpp)
-list(APPEND VKO_SHELL_SOURCES platform/first_instance.cpp)
+list(APPEND VKO_SHELL_SOURCES platform/first_instance.cpp platform/modal.cpp)

@@ -13,6 +13,7 @@
 #include "marks/mark_commands.h"
 #include "marks/marks_file_commands.h"
 #include "platform/deferred_host.h"
+#include "platform/modal.h"
 #include "view/bevel.h"
 #include "view/display_char.h"
 #include "view/glyphs/tool_bar_glyphs.h"
@@ -969,7 +970,7 @@ std::optional<std::string> TVkoEditorMainForm::RunFileDialog(const TFileDialogRe
     } else if (!request.InitialDir.empty()) {
         dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(request.InitialDir)));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return QFile::encodeName(dialog.selectedFiles().first()).toStdString();

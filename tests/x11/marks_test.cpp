@@ -40,6 +40,17 @@ struct Marks : ::testing::Test {
         std::ifstream in(Path(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    static bool WaitForWindowNamed(TEditor& editor, const std::string& name) {
+        for (int i = 0; i < 200; ++i) {
+            for (const TWindow& w : editor.VisibleWindows()) {
+                if (w.Name == name) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(25ms);
+        }
+        return false;
+    }
     // Runs a marks dialog from its File menu key and answers it with a name typed in.
     static void AnswerDialog(TEditor& editor, const std::string& menuKey, const std::string& title,
                              const std::vector<std::string>& name) {
@@ -79,6 +90,47 @@ TEST_F(Marks, SavedUnmarkedReadBackAndUndoneThroughTheWindow) {
     ASSERT_TRUE(editor.SendKeys({"ctrl+z"})); // and so was unmark all
     AnswerDialog(editor, "r", "Save marks as", {"m", "5"});
     EXPECT_EQ(WaitForFile("m5.mrk"), Ident + "\x01\x06\x04");
+
+    ASSERT_TRUE(editor.Quit());
+    EXPECT_EQ(editor.WaitForExit(), 0) << editor.Log();
+}
+
+// There is no window manager here to hand the keyboard back when a dialog closes: the editor
+// has to, or its shortcuts stay dead until the user clicks into the window.
+TEST_F(Marks, TheKeyboardComesBackToTheWindowAfterEachDialog) {
+    {
+        std::ofstream(Path("doc.bin"), std::ios::binary) << std::string(8, 'x');
+        std::ofstream(Path("bad.mrk"), std::ios::binary) << "not a marks file";
+    }
+    TEditor editor(Server, User, {Path("doc.bin")}, Files.path().toStdString());
+    ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
+    ASSERT_TRUE(editor.SendKeys({"ctrl+r"}));
+
+    AnswerDialog(editor, "r", "Save marks as", {"k"});
+    EXPECT_EQ(WaitForFile("k.mrk"), Ident + "\x01");
+    ASSERT_TRUE(editor.WaitForFocus());
+    // Typed without focusing anything first: unmark, then save again.
+    ASSERT_TRUE(editor.TypeKeys({"ctrl+u", "alt+f", "r"}));
+    std::optional<TWindow> dialog = editor.WaitForOtherWindow();
+    ASSERT_TRUE(dialog.has_value());
+    EXPECT_EQ(dialog->Name, "Save marks as");
+    ASSERT_TRUE(editor.TypeKeys({"l", "Return"}));
+    EXPECT_EQ(WaitForFile("l.mrk"), Ident);
+
+    // The error box of a file that is no marks file.
+    ASSERT_TRUE(editor.WaitForFocus());
+    ASSERT_TRUE(editor.TypeKeys({"alt+f", "m"}));
+    dialog = editor.WaitForOtherWindow();
+    ASSERT_TRUE(dialog.has_value());
+    ASSERT_TRUE(editor.TypeKeys({"b", "a", "d", "period", "m", "r", "k", "Return"}));
+    ASSERT_TRUE(WaitForWindowNamed(editor, "Error")); // the open dialog goes, the box comes
+    ASSERT_TRUE(editor.TypeKeys({"Return"}));
+    ASSERT_TRUE(editor.WaitForFocus());
+    ASSERT_TRUE(editor.TypeKeys({"ctrl+o"}));
+    dialog = editor.WaitForOtherWindow();
+    ASSERT_TRUE(dialog.has_value());
+    EXPECT_EQ(dialog->Name, "Open");
+    ASSERT_TRUE(editor.TypeKeys({"Escape"}));
 
     ASSERT_TRUE(editor.Quit());
     EXPECT_EQ(editor.WaitForExit(), 0) << editor.Log();

@@ -414,6 +414,24 @@ bool TEditor::SendKeys(const std::vector<std::string>& keys, TWindowId window, i
     return Server.Tool(argv, 10s).Status == 0;
 }
 
+bool TEditor::TypeKeys(const std::vector<std::string>& keys, int delayMs) const {
+    std::vector<std::string> argv{"xdotool", "key", "--delay", std::to_string(delayMs)};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    return Server.Tool(argv, 10s).Status == 0;
+}
+
+bool TEditor::WaitForFocus(TWindowId window, std::chrono::milliseconds timeout) const {
+    const std::string wanted = std::to_string(Window(window)) + "\n";
+    const auto deadline = TClock::now() + timeout;
+    do {
+        if (Server.Tool({"xdotool", "getwindowfocus"}).Out == wanted) {
+            return true;
+        }
+        std::this_thread::sleep_for(PollStep);
+    } while (TClock::now() < deadline);
+    return false;
+}
+
 std::optional<int> TEditor::WaitForExit(std::chrono::milliseconds timeout) {
     if (!Status && Process > 0) {
         Status = Reap(Process, TClock::now() + timeout);

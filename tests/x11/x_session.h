@@ -127,6 +127,10 @@ public:
     // e.g. {"ctrl+s"} or {"1", "Right", "BackSpace"}.
     bool SendKeys(const std::vector<std::string>& keys, TWindowId window = 0,
                   int delayMs = 20) const;
+    // Types xdotool key names into whatever window has the keyboard now, as a user would.
+    bool TypeKeys(const std::vector<std::string>& keys, int delayMs = 20) const;
+    // Waits until the window (the main window when 0) has the keyboard focus.
+    bool WaitForFocus(TWindowId window = 0, std::chrono::milliseconds timeout = 5s) const;
     // File > Exit through the English menu.
     bool Quit() const { return SendKeys({"alt+f", "e"}); }
     // The exit code once the process ended; none on a timeout or when it died of a signal.
