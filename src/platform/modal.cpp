@@ -16,7 +16,8 @@ QWidget* ReturnTarget(const QDialog& dialog) {
     if (active != nullptr && active != &dialog && active->isVisible()) {
         return active;
     }
-    if (QWidget* parent = dialog.parentWidget(); parent != nullptr && parent->window()->isVisible()) {
+    if (QWidget* parent = dialog.parentWidget();
+        parent != nullptr && parent->window()->isVisible()) {
         return parent->window();
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {

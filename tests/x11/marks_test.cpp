@@ -40,17 +40,6 @@ struct Marks : ::testing::Test {
         std::ifstream in(Path(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    static bool WaitForWindowNamed(TEditor& editor, const std::string& name) {
-        for (int i = 0; i < 200; ++i) {
-            for (const TWindow& w : editor.VisibleWindows()) {
-                if (w.Name == name) {
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(25ms);
-        }
-        return false;
-    }
     // Runs a marks dialog from its File menu key and answers it with a name typed in.
     static void AnswerDialog(TEditor& editor, const std::string& menuKey, const std::string& title,
                              const std::vector<std::string>& name) {
@@ -123,7 +112,7 @@ TEST_F(Marks, TheKeyboardComesBackToTheWindowAfterEachDialog) {
     dialog = editor.WaitForOtherWindow();
     ASSERT_TRUE(dialog.has_value());
     ASSERT_TRUE(editor.TypeKeys({"b", "a", "d", "period", "m", "r", "k", "Return"}));
-    ASSERT_TRUE(WaitForWindowNamed(editor, "Error")); // the open dialog goes, the box comes
+    ASSERT_TRUE(editor.WaitForOtherWindow("Error")); // the open dialog goes, the box comes
     ASSERT_TRUE(editor.TypeKeys({"Return"}));
     ASSERT_TRUE(editor.WaitForFocus());
     ASSERT_TRUE(editor.TypeKeys({"ctrl+o"}));

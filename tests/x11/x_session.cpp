@@ -390,11 +390,12 @@ std::vector<TWindow> TEditor::VisibleWindows() const {
     return windows;
 }
 
-std::optional<TWindow> TEditor::WaitForOtherWindow(std::chrono::milliseconds timeout) {
+std::optional<TWindow> TEditor::WaitForOtherWindow(const std::string& name,
+                                                   std::chrono::milliseconds timeout) {
     const auto deadline = TClock::now() + timeout;
     do {
         for (const TWindow& w : VisibleWindows()) {
-            if (w.Id != Main) {
+            if (w.Id != Main && (name.empty() || w.Name == name)) {
                 return w;
             }
         }
@@ -406,18 +407,26 @@ std::optional<TWindow> TEditor::WaitForOtherWindow(std::chrono::milliseconds tim
     return std::nullopt;
 }
 
+namespace {
+
+// xdotool typing keys, after `before` (a focus command, or nothing).
+std::vector<std::string> KeyCommand(std::vector<std::string> before,
+                                    const std::vector<std::string>& keys, int delayMs) {
+    before.insert(before.begin(), "xdotool");
+    before.insert(before.end(), {"key", "--delay", std::to_string(delayMs)});
+    before.insert(before.end(), keys.begin(), keys.end());
+    return before;
+}
+
+} // namespace
+
 bool TEditor::SendKeys(const std::vector<std::string>& keys, TWindowId window, int delayMs) const {
-    std::vector<std::string> argv{
-        "xdotool", "windowfocus",          "--sync", std::to_string(Window(window)), "key",
-        "--delay", std::to_string(delayMs)};
-    argv.insert(argv.end(), keys.begin(), keys.end());
-    return Server.Tool(argv, 10s).Status == 0;
+    const std::vector<std::string> focus{"windowfocus", "--sync", std::to_string(Window(window))};
+    return Server.Tool(KeyCommand(focus, keys, delayMs), 10s).Status == 0;
 }
 
 bool TEditor::TypeKeys(const std::vector<std::string>& keys, int delayMs) const {
-    std::vector<std::string> argv{"xdotool", "key", "--delay", std::to_string(delayMs)};
-    argv.insert(argv.end(), keys.begin(), keys.end());
-    return Server.Tool(argv, 10s).Status == 0;
+    return Server.Tool(KeyCommand({}, keys, delayMs), 10s).Status == 0;
 }
 
 bool TEditor::WaitForFocus(TWindowId window, std::chrono::milliseconds timeout) const {

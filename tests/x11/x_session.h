@@ -122,7 +122,9 @@ public:
     std::vector<TWindow> VisibleWindows() const;
     // Waits for a visible window of the process other than the main window, such as a message
     // box; none when none came up in time.
-    std::optional<TWindow> WaitForOtherWindow(std::chrono::milliseconds timeout = 5s);
+    // With a name, only a window of that name counts (a box that follows a closing dialog).
+    std::optional<TWindow> WaitForOtherWindow(const std::string& name = {},
+                                              std::chrono::milliseconds timeout = 5s);
     // Focuses the window (there is no window manager) and types xdotool key names in order,
     // e.g. {"ctrl+s"} or {"1", "Right", "BackSpace"}.
     bool SendKeys(const std::vector<std::string>& keys, TWindowId window = 0,
