@@ -1,0 +1,3 @@
+list(APPEND VKO_MODEL_SOURCES
+    search/find_pattern.cpp
+)
