@@ -1,3 +1,11 @@
+list(APPEND VKO_MODEL_SOURCES
+    dialogs/int_data.cpp
+    dialogs/bytes_data.cpp
+)
 list(APPEND VKO_SHELL_SOURCES
     dialogs/message_form.cpp
+    dialogs/entry_control.cpp
+    dialogs/int_edit.cpp
+    dialogs/bytes_edit.cpp
+    dialogs/find_form.cpp
 )

@@ -1,0 +1,361 @@
+#include "dialogs/find_form.h"
+
+#include "core/grid_geometry.h"
+#include "dialogs/bytes_edit.h"
+#include "dialogs/find_form_data.h"
+#include "i18n/language.h"
+#include "view/bevel.h"
+#include "view/glyphs/tool_bar_glyphs.h"
+#include "view/speed_button.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace {
+
+constexpr int SequencePanelHeight = 128;
+constexpr int MarkPanelHeight = 56;
+constexpr int OptionPanelHeight = 70;
+constexpr int ButtonPanelHeight = 55;
+constexpr int FieldLeft = 56;
+constexpr int FieldWidth = 274;
+constexpr int FieldHeight = 24;
+constexpr int FieldTops[] = {22, 57, 92};
+constexpr int ButtonWidth = 85;
+constexpr int ButtonHeight = 25;
+
+// The fixed captions, German and English; the mode-dependent ones are set in SetCaptions.
+struct TFindCaption {
+    const char* Name;
+    const char* German;
+    const char* English;
+};
+
+constexpr TFindCaption Captions[] = {
+    {"FLabel", "Suchen nach:", "To find:"},
+    {"HexFLabel", "&Hex:", "&Hex:"},
+    {"DecFLabel", "&Dez:", "&Dec:"},
+    {"CharFLabel", "&Char:", "&Char:"},
+    {"MarkLabel", "Markieren mit:", "Mark with:"},
+    {"RLabel", "Ersetzen durch:", "Replace by:"},
+    {"HexRLabel", "He&x:", "He&x:"},
+    {"DecRLabel", "De&z:", "D&ec:"},
+    {"CharRLabel", "Cha&r:", "Cha&r:"},
+    {"OptionLabel", "Optionen:", "Options:"},
+    {"CaseCB", "Groß-/&Kleinschreib.", "Case &sensitive"},
+    {"ConfirmCB", "Mit &Bestätigung", "&Prompt on replace"},
+    {"DirectionLabel", "Richtung:", "Direction:"},
+    {"DirectionDownRB", "&Vorwärts", "&Forward"},
+    {"DirectionUpRB", "Rück&wärts", "&Backward"},
+    {"BeginLabel", "Beginn:", "Origin:"},
+    {"BeginCursorRB", "Ab Cur&sor", "Fr&om cursor"},
+    {"BeginStartEndRB", "&Textanfang/-ende", "E&ntire scope"},
+    {"OKButton", "OK", "OK"},
+    {"CancelButton", "Abbrechen", "Cancel"},
+};
+
+// A colour field: a filled rectangle with a black outline; a press on it picks its colour.
+class TColorShape : public QWidget {
+public:
+    TColorShape(QColor color, QWidget* parent) : QWidget(parent), Color(color) {}
+    std::function<void()> OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Color);
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (OnMouseDown) {
+            OnMouseDown();
+        }
+        event->accept();
+    }
+
+private:
+    QColor Color;
+};
+
+QLabel* MakeLabel(const char* name, QWidget* parent, int x, int y) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(x, y);
+    return label;
+}
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+QFont TFindForm::DialogFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+TFindForm::TFindForm(TFindFormData& data, TEntryEnvironment& env, const int& language,
+                     QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      Data(data), Env(env), Language(language) {
+    setObjectName(QStringLiteral("FindForm"));
+    setFont(DialogFont());
+    setModal(true);
+    // FormCreate. The order of creation is the tab order.
+    BuildSequence(F, Data.FindData, "F");
+    BuildSequence(R, Data.ReplaceData, "R");
+    Data.FindData.OnChange = [this](TBytesData&) { UpdateButtons(); };
+    BuildMarkPanel();
+    BuildOptionPanel();
+    BuildButtonPanel();
+    setFixedWidth(ClientWidth);
+}
+
+TFindForm::~TFindForm() {
+    // FormDestroy: the data outlives its fields.
+    for (TBytesData* d : {&Data.FindData, &Data.ReplaceData}) {
+        d->HexDataEdit = nullptr;
+        d->DecDataEdit = nullptr;
+        d->CharDataEdit = nullptr;
+        d->OnChange = nullptr;
+    }
+}
+
+void TFindForm::BuildSequence(TSequenceFields& s, TBytesData& data, const char* prefix) {
+    const QString p = QLatin1String(prefix);
+    s.Panel = new QWidget(this);
+    s.Panel->setObjectName(p == "F" ? QStringLiteral("FindPanel") : QStringLiteral("ReplacePanel"));
+    s.Panel->setGeometry(0, 0, ClientWidth, SequencePanelHeight);
+    s.Heading = MakeLabel(p == "F" ? "FLabel" : "RLabel", s.Panel, 8, 4);
+    s.Hex = new THexDataEdit(Env);
+    s.Dec = new TDecDataEdit(Env);
+    s.Char = new TCharDataEdit(Env);
+    THexDataEdit* const edits[] = {s.Hex, s.Dec, s.Char};
+    const char* const kinds[] = {"Hex", "Dec", "Char"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto* frame = new QFrame(s.Panel);
+        frame->setObjectName(QLatin1String(kinds[k]) + p + QStringLiteral("Panel"));
+        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        frame->setGeometry(FieldLeft, FieldTops[k], FieldWidth, FieldHeight);
+        const int border = frame->frameWidth();
+        THexDataEdit* edit = edits[k];
+        edit->setObjectName(QLatin1String(kinds[k]) + p + QStringLiteral("Edit"));
+        edit->setParent(frame);
+        edit->BytesData = &data;
+        // The field is one grid line high and the frame closes around it.
+        edit->setGeometry(border, border, FieldWidth - 2 * border, Env.Geo.LineHeight - 1);
+        frame->setFixedHeight(edit->height() + 2 * border);
+        s.Frames[k] = frame;
+
+        auto* label = new QLabel(s.Panel);
+        label->setObjectName(QLatin1String(kinds[k]) + p + QStringLiteral("Label"));
+        label->setBuddy(edit);
+        label->setGeometry(8, frame->y(), FieldLeft - 8, frame->height());
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        s.Labels[k] = label;
+
+        auto* clear = new TModernSpeedButton(s.Panel);
+        clear->setObjectName(QStringLiteral("Clear") + QLatin1String(kinds[k]) + p +
+                             QStringLiteral("SB"));
+        clear->SetGlyph(ToolBarGlyph(clear->objectName()));
+        clear->setGeometry(frame->x() + frame->width() + Env.Geo.CharWidth,
+                           frame->y() + frame->height() / 2 - 22 / 2, 28, 22);
+        connect(clear, &TModernSpeedButton::Clicked, this, [&data, edit] {
+            data.Clear();
+            edit->setFocus(Qt::OtherFocusReason);
+        });
+        s.Clear[k] = clear;
+    }
+    s.Hex->ArrowDownControl = s.Dec;
+    s.Dec->ArrowUpControl = s.Hex;
+    s.Dec->ArrowDownControl = s.Char;
+    s.Char->ArrowUpControl = s.Dec;
+    data.HexDataEdit = s.Hex;
+    data.DecDataEdit = s.Dec;
+    data.CharDataEdit = s.Char;
+    s.Bevel = new TBevel(s.Panel);
+    s.Bevel->setObjectName(p == "F" ? QStringLiteral("Bevel2") : QStringLiteral("Bevel1"));
+    s.Bevel->setGeometry(8, SequencePanelHeight - 4, ClientWidth - 16, 2);
+}
+
+void TFindForm::BuildMarkPanel() {
+    MarkPanelW = Named(new QWidget(this), "MarkPanel");
+    MarkPanelW->setGeometry(0, 0, ClientWidth, MarkPanelHeight);
+    MarkLabel = MakeLabel("MarkLabel", MarkPanelW, 8, 4);
+    static const char* const radios[] = {"RRadioButton", "GRadioButton", "BRadioButton",
+                                         "CRadioButton", "MRadioButton", "YRadioButton"};
+    static const char* const shapes[] = {"RShape", "GShape", "BShape",
+                                         "CShape", "MShape", "ShapeY"};
+    static const QColor colors[] = {QColor(255, 0, 0),   QColor(0, 255, 0),
+                                    QColor(0, 0, 255),   QColor(0, 255, 255),
+                                    QColor(255, 0, 255), QColor(255, 255, 0)};
+    for (std::size_t k = 0; k < 6; ++k) {
+        const int x = 16 + static_cast<int>(k) * 58;
+        auto* radio = Named(new QRadioButton(MarkPanelW), radios[k]);
+        radio->setGeometry(x, 24, 18, 16);
+        const auto code = static_cast<std::uint8_t>(k + 1);
+        connect(radio, &QRadioButton::toggled, this, [this, code](bool on) {
+            if (on) {
+                Data.MarkCode = code;
+            }
+        });
+        auto* shape = Named(new TColorShape(colors[k], MarkPanelW), shapes[k]);
+        shape->setGeometry(x + 20, 26, 24, 12);
+        shape->OnMouseDown = [radio] { radio->setChecked(true); };
+        ColorRadios[k] = radio;
+        Shapes[k] = shape;
+    }
+    Bevel3 = Named(new TBevel(MarkPanelW), "Bevel3");
+    Bevel3->setGeometry(8, MarkPanelHeight - 4, ClientWidth - 16, 2);
+}
+
+void TFindForm::BuildOptionPanel() {
+    OptionPanelW = Named(new QWidget(this), "OptionPanel");
+    OptionPanelW->setGeometry(0, 0, ClientWidth, OptionPanelHeight);
+    OptionLabel = MakeLabel("OptionLabel", OptionPanelW, 8, 4);
+    CaseBox = Named(new QCheckBox(OptionPanelW), "CaseCB");
+    CaseBox->setGeometry(16, 22, 122, 18);
+    ConfirmBox = Named(new QCheckBox(OptionPanelW), "ConfirmCB");
+    ConfirmBox->setGeometry(16, 44, 122, 18);
+    connect(CaseBox, &QCheckBox::toggled, this, [this](bool on) { Data.CaseCB = on; });
+    connect(ConfirmBox, &QCheckBox::toggled, this, [this](bool on) { Data.ConfirmCB = on; });
+
+    // Each radio group in a panel of its own, so the two groups are exclusive apart.
+    auto* begin = Named(new QWidget(OptionPanelW), "BeginPanel");
+    begin->setGeometry(144, 0, 112, OptionPanelHeight - 4);
+    BeginLabel = MakeLabel("BeginLabel", begin, 0, 4);
+    BeginCursor = Named(new QRadioButton(begin), "BeginCursorRB");
+    BeginCursor->setGeometry(0, 22, 110, 18);
+    BeginStartEnd = Named(new QRadioButton(begin), "BeginStartEndRB");
+    BeginStartEnd->setGeometry(0, 44, 110, 18);
+    connect(BeginCursor, &QRadioButton::toggled, this, [this](bool on) { Data.BeginCursorRB = on; });
+
+    auto* direction = Named(new QWidget(OptionPanelW), "DirectionPanel");
+    direction->setGeometry(264, 0, 106, OptionPanelHeight - 4);
+    DirectionLabel = MakeLabel("DirectionLabel", direction, 0, 4);
+    DirectionDown = Named(new QRadioButton(direction), "DirectionDownRB");
+    DirectionDown->setGeometry(0, 22, 104, 18);
+    DirectionUp = Named(new QRadioButton(direction), "DirectionUpRB");
+    DirectionUp->setGeometry(0, 44, 104, 18);
+    connect(DirectionUp, &QRadioButton::toggled, this, [this](bool on) { Data.DirectionUpRB = on; });
+
+    Bevel5 = Named(new TBevel(OptionPanelW), "Bevel5");
+    Bevel5->setGeometry(8, OptionPanelHeight - 2, ClientWidth - 16, 2);
+}
+
+void TFindForm::BuildButtonPanel() {
+    ButtonPanelW = Named(new QWidget(this), "ButtonPanel");
+    ButtonPanelW->setGeometry(0, 0, ClientWidth, ButtonPanelHeight);
+    const int top = (ButtonPanelHeight - ButtonHeight) / 2;
+    OK = Named(new QPushButton(ButtonPanelW), "OKButton");
+    OK->setDefault(true);
+    All = Named(new QPushButton(ButtonPanelW), "AllButton");
+    Cancel = Named(new QPushButton(ButtonPanelW), "CancelButton");
+    for (QPushButton* b : {OK, All, Cancel}) {
+        b->setGeometry(0, top, ButtonWidth, ButtonHeight);
+    }
+    connect(OK, &QPushButton::clicked, this, &TFindForm::OKButtonClick);
+    connect(All, &QPushButton::clicked, this, &TFindForm::AllButtonClick);
+    connect(Cancel, &QPushButton::clicked, this, &TFindForm::reject);
+}
+
+QLabel* TFindForm::Label(const char* name) const {
+    return findChild<QLabel*>(QLatin1String(name));
+}
+
+void TFindForm::SetCaptions() {
+    const int lang = Language;
+    for (const TFindCaption& c : Captions) {
+        const QString text = QString::fromUtf8(Tr(lang, c.German, c.English));
+        if (auto* label = findChild<QLabel*>(QLatin1String(c.Name))) {
+            label->setText(text);
+        } else if (auto* button = findChild<QAbstractButton*>(QLatin1String(c.Name))) {
+            button->setText(text);
+        }
+    }
+    const char* title = Data.ReplaceMode ? Tr(lang, "Ersetzen", "Replace")
+                        : Data.MarkMode  ? Tr(lang, "Suchen und markieren", "Find and mark")
+                                         : Tr(lang, "Suchen", "Find");
+    setWindowTitle(QString::fromUtf8(title));
+    All->setText(QString::fromUtf8(Data.MarkMode ? Tr(lang, "&Alles markieren", "Mark &all")
+                                                 : Tr(lang, "&Alles ersetzen", "Replace &all")));
+}
+
+void TFindForm::FormShow() {
+    Data.Accepted = false;
+    SetCaptions();
+    const bool twoPanels = Data.ReplaceMode || Data.MarkMode;
+    R.Panel->setVisible(Data.ReplaceMode);
+    MarkPanelW->setVisible(!Data.ReplaceMode && Data.MarkMode);
+    ConfirmBox->setVisible(twoPanels);
+    All->setVisible(twoPanels);
+
+    // The options as the data holds them.
+    CaseBox->setChecked(Data.CaseCB);
+    ConfirmBox->setChecked(Data.ConfirmCB);
+    (Data.BeginCursorRB ? BeginCursor : BeginStartEnd)->setChecked(true);
+    (Data.DirectionUpRB ? DirectionUp : DirectionDown)->setChecked(true);
+    ColorRadios[static_cast<std::size_t>(std::clamp<int>(Data.MarkCode, 1, 6) - 1)]->setChecked(true);
+
+    // The visible panels stacked from the top, the buttons at the bottom.
+    int y = 0;
+    for (QWidget* panel : {F.Panel, R.Panel, MarkPanelW, OptionPanelW}) {
+        if (panel->isVisibleTo(this) || panel == F.Panel || panel == OptionPanelW) {
+            panel->move(0, y);
+            y += panel->height();
+        }
+    }
+    ButtonPanelW->move(0, y);
+    setFixedSize(ClientWidth, y + ButtonPanelHeight);
+    const int w = ClientWidth;
+    const int ok = OK->width();
+    if (twoPanels) {
+        OK->move(w / 2 - 7 * ok / 4, OK->y());
+        All->move(w / 2 - All->width() / 2, All->y());
+        Cancel->move(w / 2 + 3 * ok / 4, Cancel->y());
+    } else {
+        OK->move(w / 2 - 5 * ok / 4, OK->y());
+        Cancel->move(w / 2 + ok / 4, Cancel->y());
+    }
+    UpdateButtons();
+    F.Hex->setFocus(Qt::OtherFocusReason);
+}
+
+void TFindForm::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFindForm::UpdateButtons() {
+    const bool any = Data.FindData.Count() > 0;
+    OK->setEnabled(any);
+    All->setEnabled(any);
+}
+
+void TFindForm::OKButtonClick() {
+    Data.Accepted = true;
+    done(frOk);
+}
+
+void TFindForm::AllButtonClick() {
+    Data.Accepted = true;
+    done(frAll);
+}
+
+void TFindForm::reject() {
+    done(frCancel);
+}
