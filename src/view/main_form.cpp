@@ -3,6 +3,7 @@
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
+#include "dialogs/find_form.h"
 #include "dialogs/message_form.h"
 #include "files/file_commands.h"
 #include "i18n/captions.h"
@@ -14,6 +15,7 @@
 #include "marks/marks_file_commands.h"
 #include "platform/deferred_host.h"
 #include "platform/modal.h"
+#include "search/find_commands.h"
 #include "view/bevel.h"
 #include "view/display_char.h"
 #include "view/glyphs/tool_bar_glyphs.h"
@@ -150,7 +152,7 @@ bool TypesCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& tex
 } // namespace
 
 const std::vector<std::string>& TVkoEditorMainForm::PendingHandlers() {
-    // Their commands come with the search, dialogs, compare, statistic, printing,
+    // Their commands come with the replace, dialogs, compare, statistic, printing,
     // clipboard and auxiliary work; until then their items and buttons stay disabled.
     static const std::vector<std::string> pending = {
         "LoadFromClipboardMainMenuItemClick",
@@ -160,9 +162,6 @@ const std::vector<std::string>& TVkoEditorMainForm::PendingHandlers() {
         "DeleteBytesMainMenuItemClick",
         "InsertBytesMainMenuItemClick",
         "AppendBytesMainMenuItemClick",
-        "FindMainMenuItemClick",
-        "FindPreviousMainMenuItemClick",
-        "FindNextMainMenuItemClick",
         "ReplaceMainMenuItemClick",
         "FindAndMarkMainMenuItemClick",
         "DoGoto",
@@ -180,7 +179,9 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       S(state), Files(files), Edit(edit), Marks(std::make_unique<TMarkCommands>(state)),
       MarksFiles(std::make_unique<TMarksFileCommands>(state)), Arguments(setup.Arguments),
-      Cells(std::make_unique<TCellPainter>(state.Geo, MakeGridFont())) {
+      Cells(std::make_unique<TCellPainter>(state.Geo, MakeGridFont())),
+      EntryEnv{*Cells, state.Geo, [this] { Beep(); }, [this] { return S.Settings.NoUnknown; }} {
+    Finder = std::make_unique<TFindCommands>(state, FindState, *this);
     if (setup.Host != nullptr) {
         Binding = setup.Host;
         Binding->Target = this;
@@ -191,6 +192,7 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
 }
 
 TVkoEditorMainForm::~TVkoEditorMainForm() {
+    delete FindFormW; // before the data it shows
     if (Binding != nullptr) {
         Binding->Target = nullptr;
     }
@@ -343,6 +345,9 @@ void TVkoEditorMainForm::BuildMenus() {
          [this] { Marks->GotoPreviousIdenticalByteMainMenuItemClick(); }},
         {"MarkOpenMainMenuItemClick", [this] { MarksFiles->MarkOpenMainMenuItemClick(); }},
         {"MarkSaveAsMainMenuItemClick", [this] { MarksFiles->MarkSaveAsMainMenuItemClick(); }},
+        {"FindMainMenuItemClick", [this] { Finder->FindMainMenuItemClick(); }},
+        {"FindNextMainMenuItemClick", [this] { Finder->FindNextMainMenuItemClick(); }},
+        {"FindPreviousMainMenuItemClick", [this] { Finder->FindPreviousMainMenuItemClick(); }},
     };
     // The twelve walks to the next or previous mark of one colour.
     static const char* const colours[] = {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};
@@ -863,9 +868,8 @@ void TVkoEditorMainForm::RefreshCommandState() {
     for (const std::string& name : DocumentItems) {
         SetEnabled(name, document);
     }
-    const bool findConfirmed = false; // the find dialog has not been confirmed yet
     for (const std::string& name : FindAgainItems) {
-        SetEnabled(name, document && findConfirmed);
+        SetEnabled(name, document && FindState.Accepted);
     }
     SetEnabled("LoadFromClipboardMainMenuItem", ClipboardHasFormat());
     SetEnabled("EditUndoMainMenuItem", S.Actions.CanUndo());
@@ -974,6 +978,16 @@ std::optional<std::string> TVkoEditorMainForm::RunFileDialog(const TFileDialogRe
         return std::nullopt;
     }
     return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+int TVkoEditorMainForm::ExecuteFindForm(TFindFormData& data) {
+    if (FindFormHook) {
+        return FindFormHook(data);
+    }
+    if (FindFormW == nullptr) {
+        FindFormW = new TFindForm(data, EntryEnv, S.Language, this);
+    }
+    return ExecModal(*FindFormW);
 }
 
 std::optional<std::string> TVkoEditorMainForm::ExecuteOpenDialog(const TFileDialogRequest& r) {

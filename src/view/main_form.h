@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dialogs/entry_control.h"
+#include "dialogs/find_form_data.h"
+#include "platform/dialog_host.h"
 #include "platform/host.h"
 
 #include <QMainWindow>
@@ -20,6 +23,8 @@ class TDeferredHost;
 class TEditCommands;
 class TEditorState;
 class TFileCommands;
+class TFindCommands;
+class TFindForm;
 class TLumoBox;
 class TLumoMainPanel;
 class TMarkCommands;
@@ -42,7 +47,7 @@ struct TMainFormSetup {
 // The program's one main window: menus, tool bar, ruler panel with the byte view, status bar.
 // Every command arrives here as a menu item, a button, a key or a typed character and is handed
 // to the commands; the window implements the host the commands talk to.
-class TVkoEditorMainForm : public QMainWindow, public THost {
+class TVkoEditorMainForm : public QMainWindow, public THost, public TDialogHost {
     Q_OBJECT
 public:
     TVkoEditorMainForm(TEditorState& state, TFileCommands& files, TEditCommands& edit,
@@ -67,6 +72,9 @@ public:
     std::optional<std::string> ExecuteOpenDialog(const TFileDialogRequest& request) override;
     std::optional<std::string> ExecuteSaveDialog(const TFileDialogRequest& request) override;
     void SetWindowTitle(const std::string& text) override;
+
+    // --- the dialogs ---
+    int ExecuteFindForm(TFindFormData& data) override;
 
     // --- commands of this window ---
     void ApplyLanguage();
@@ -93,6 +101,9 @@ public:
     TEditorState& State() const { return S; }
     TMarkCommands& MarkCommands() const { return *Marks; }
     TMarksFileCommands& MarksFileCommands() const { return *MarksFiles; }
+    TFindFormData& FindFormData() { return FindState; }
+    // The find dialog once it was shown; nullptr before.
+    TFindForm* FindForm() const { return FindFormW; }
     TLumoBox& View() const { return *Box; }
     TLumoMainPanel& Panel() const { return *MainPanel; }
     QWidget& SpeedPanelWidget() const { return *SpeedPanel; }
@@ -107,6 +118,8 @@ public:
                       int defaultButton)>
         MessageHook;
     std::function<std::optional<std::string>(const TFileDialogRequest&, bool save)> FileDialogHook;
+    // Replaces the find dialog (tests answer it); nullptr shows the real one.
+    std::function<int(TFindFormData&)> FindFormHook;
     int BeepCount = 0;
     std::int32_t MouseX = -1;
     std::int32_t MouseY = -1;
@@ -149,8 +162,12 @@ private:
     TEditCommands& Edit;
     std::unique_ptr<TMarkCommands> Marks;
     std::unique_ptr<TMarksFileCommands> MarksFiles;
+    TFindFormData FindState;
+    std::unique_ptr<TFindCommands> Finder;
+    TFindForm* FindFormW = nullptr;
     std::vector<std::string> Arguments;
     std::unique_ptr<TCellPainter> Cells;
+    TEntryEnvironment EntryEnv;
     TLumoMainPanel* MainPanel = nullptr;
     TLumoBox* Box = nullptr;
     QWidget* SpeedPanel = nullptr;
