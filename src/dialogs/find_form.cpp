@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <functional>
 
@@ -283,6 +284,9 @@ void TFindForm::SetCaptions() {
         const QString text = QString::fromUtf8(Tr(lang, c.German, c.English));
         if (auto* label = findChild<QLabel*>(QLatin1String(c.Name))) {
             label->setText(text);
+            if (label->buddy() == nullptr) {
+                label->adjustSize(); // a heading takes the room its text needs
+            }
         } else if (auto* button = findChild<QAbstractButton*>(QLatin1String(c.Name))) {
             button->setText(text);
         }
@@ -337,6 +341,13 @@ void TFindForm::FormShow() {
 
 void TFindForm::showEvent(QShowEvent* event) {
     FormShow();
+    // Centred on the screen, by the outer size where the window system tells it.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        const QSize frame = frameGeometry().size().expandedTo(size());
+        move(area.x() + (area.width() - frame.width()) / 2,
+             area.y() + (area.height() - frame.height()) / 2);
+    }
     QDialog::showEvent(event);
 }
 
