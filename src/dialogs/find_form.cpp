@@ -1,6 +1,7 @@
 #include "dialogs/find_form.h"
 
 #include "core/grid_geometry.h"
+#include "dialogs/access_keys.h"
 #include "dialogs/bytes_edit.h"
 #include "dialogs/find_form_data.h"
 #include "i18n/language.h"
@@ -123,6 +124,7 @@ TFindForm::TFindForm(TFindFormData& data, TEntryEnvironment& env, const int& lan
     BuildMarkPanel();
     BuildOptionPanel();
     BuildButtonPanel();
+    ClickAccessKeysAtOnce(*this);
     setFixedWidth(ClientWidth);
 }
 

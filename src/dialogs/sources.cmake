@@ -4,6 +4,7 @@ list(APPEND VKO_MODEL_SOURCES
 )
 list(APPEND VKO_SHELL_SOURCES
     dialogs/message_form.cpp
+    dialogs/access_keys.cpp
     dialogs/entry_control.cpp
     dialogs/int_edit.cpp
     dialogs/bytes_edit.cpp

@@ -135,8 +135,8 @@ TEST_F(FindForm, StartValuesAndTheFocusOnShow) {
     EXPECT_TRUE(Form.FindFields().Hex->hasFocus());
     EXPECT_TRUE(Form.OKButton()->isEnabled());
     // The options reach the data the commands read, and come back at the next showing.
+    // An access key acts at once, before a key typed right behind it.
     QTest::keyClick(Form.windowHandle(), Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(300); // an access key clicks its button after a short animation
     QTest::mouseClick(Form.DirectionUpRB(), Qt::LeftButton);
     QTest::mouseClick(Form.BeginStartEndRB(), Qt::LeftButton);
     EXPECT_FALSE(Data.CaseCB);

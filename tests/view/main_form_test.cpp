@@ -3,6 +3,7 @@
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
+#include "dialogs/find_form_data.h"
 #include "files/file_commands.h"
 #include "platform/deferred_host.h"
 #include "support/document_bytes.h"
@@ -572,7 +573,50 @@ TEST_F(MainForm, EnabledStatesFollowTheDocument) {
     }
     EXPECT_TRUE(Form->SpeedButton("SaveSB")->isEnabled());
     // Commands whose work is not built yet stay disabled with any document.
-    EXPECT_FALSE(Form->Item("FindMainMenuItem")->isEnabled());
+    EXPECT_FALSE(Form->Item("ReplaceMainMenuItem")->isEnabled());
+}
+
+TEST_F(MainForm, FindKeysAndTheirItemsFollowTheDialogsConfirmation) {
+    Load({1, 2, 1, 2, 1, 2});
+    int answer = frOk;
+    Form->FindFormHook = [&](TFindFormData& data) {
+        data.Accepted = answer == frOk;
+        data.FindData.Assign({1, 2});
+        return answer;
+    };
+    const char* again[] = {"FindNextMainMenuItem", "FindPreviousMainMenuItem", "CtrlLAcc",
+                           "ShiftCtrlLAcc"};
+    for (const char* name : again) {
+        EXPECT_FALSE(Form->Item(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(Form->SpeedButton("FindNextSB")->isEnabled());
+    Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(State.Geo.CursorByteIndex(), 0);
+    for (const char* name : again) {
+        EXPECT_TRUE(Form->Item(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(Form->SpeedButton("FindPreviousSB")->isEnabled());
+    // Both keys of each direction.
+    Key(Qt::Key_F3);
+    EXPECT_EQ(State.Geo.CursorByteIndex(), 2);
+    Key(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(State.Geo.CursorByteIndex(), 4);
+    Key(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(State.Geo.CursorByteIndex(), 2);
+    Key(Qt::Key_L, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(State.Geo.CursorByteIndex(), 0);
+    EXPECT_EQ(Form->BeepCount, 0);
+    Key(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Form->BeepCount, 1) << "nothing before byte 0";
+    EXPECT_EQ(Status(0), "Pos: 0 $0");
+    // Cancelling the dialog turns find next and previous off again.
+    answer = frCancel;
+    Form->SpeedButton("FindSB")->Click();
+    for (const char* name : again) {
+        EXPECT_FALSE(Form->Item(name)->isEnabled()) << name;
+    }
+    Key(Qt::Key_F3);
+    EXPECT_EQ(State.Geo.CursorByteIndex(), 0);
 }
 
 // --- marks ---
