@@ -4,6 +4,8 @@
 #include "dialogs/bytes_data.h"
 #include "key_script.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,14 +106,7 @@ TEST_P(BytesFieldKeys, Rule) {
     EXPECT_EQ(beeps, c.Beeps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BytesFieldKeys, ::testing::ValuesIn(KeyCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.Name; *c != 0; ++c) {
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, BytesFieldKeys, ::testing::ValuesIn(KeyCases), TCaseName());
 
 // Records the fields' repaints and the owner's notifications.
 struct View : TBytesDataView {

@@ -4,6 +4,8 @@
 #include "dialogs/int_data.h"
 #include "key_script.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,14 +141,7 @@ TEST_P(IntFieldKeys, Rule) {
     EXPECT_EQ(p.Beeps, c.Beeps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IntFieldKeys, ::testing::ValuesIn(KeyCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.Name; *c != 0; ++c) {
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, IntFieldKeys, ::testing::ValuesIn(KeyCases), TCaseName());
 
 TEST(IntField, SettingTheValueAlreadyHeldKeepsATypedText) {
     Pair p;

@@ -6,6 +6,8 @@
 #include "search/find_commands.h"
 #include "support/recording_host.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -144,14 +146,7 @@ TEST_P(FindCommands, Steps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FindCommands, ::testing::ValuesIn(FindCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.Name; *c != 0; ++c) {
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, FindCommands, ::testing::ValuesIn(FindCases), TCaseName());
 
 TEST_F(FindFixture, TheHitKeepsTheCursorsArea) {
     Load([] {

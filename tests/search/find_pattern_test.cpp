@@ -8,6 +8,8 @@
 #include "search/find_pattern.h"
 #include "search/find_pattern_paths.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -175,14 +177,7 @@ TEST_P(FindPatternCase, GivesTheDefinedPosition) {
               c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Definition, FindPatternCase, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<TCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.Name; *p != 0; ++p) {
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Definition, FindPatternCase, testing::ValuesIn(Cases), TCaseName());
 
 TEST(FindPattern, NothingToSearchGivesMinusOne) {
     const std::uint8_t bytes[] = {0x41, 0x41};
