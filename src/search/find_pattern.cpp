@@ -48,14 +48,14 @@ constexpr std::array<std::uint8_t, 256> FoldTable = MakeFoldTable();
 // Bytes by how often they turn up in text and in program files, the most common first; any byte
 // not listed counts as rare. A pair of rare bytes at a fixed distance passes the filter seldom.
 constexpr std::uint8_t ByCommonness[] = {
-    0x00, ' ',  'e',  0xFF, 't',  'a',  'o',  'i',  'n',  's',  'r',  'h',  'l',  '\n', 'd',
-    'c',  'u',  'm',  0x01, 'f',  'p',  'g',  ',',  '.',  'w',  'y',  'b',  '\r', 'v',  '0',
-    0x02, 'k',  '\t', 'I',  'T',  'A',  'S',  '1',  0x04, 0x08, 0x03, 'C',  'E',  0x10, '-',
-    '2',  '"',  '\'', 'x',  'M',  'H',  'P',  0x80, 'B',  'D',  'R',  'W',  'N',  'L',  'O',
-    'F',  0x0C, ':',  '/',  '_',  '(',  ')',  'j',  'q',  'z',  'G',  '3',  '4',  '5',  '8',
-    '6',  '7',  '9',  'U',  'Y',  'V',  'K',  'J',  '=',  ';',  '!',  '?',  0x89, 0x8B, 0xE8,
-    0x7F, 0xC0, 0x05, 0x06, 0x07, '<',  '>',  '*',  'Q',  'X',  'Z',  '#',  '[',  ']',  '{',
-    '}',  '&',  '%',  '+',  '$',  '\\', '|',  '@',  '`',  '~',  '^'};
+    0x00, ' ',  'e',  0xFF, 't',  'a',  'o', 'i',  'n',  's',  'r',  'h', 'l',  '\n', 'd',
+    'c',  'u',  'm',  0x01, 'f',  'p',  'g', ',',  '.',  'w',  'y',  'b', '\r', 'v',  '0',
+    0x02, 'k',  '\t', 'I',  'T',  'A',  'S', '1',  0x04, 0x08, 0x03, 'C', 'E',  0x10, '-',
+    '2',  '"',  '\'', 'x',  'M',  'H',  'P', 0x80, 'B',  'D',  'R',  'W', 'N',  'L',  'O',
+    'F',  0x0C, ':',  '/',  '_',  '(',  ')', 'j',  'q',  'z',  'G',  '3', '4',  '5',  '8',
+    '6',  '7',  '9',  'U',  'Y',  'V',  'K', 'J',  '=',  ';',  '!',  '?', 0x89, 0x8B, 0xE8,
+    0x7F, 0xC0, 0x05, 0x06, 0x07, '<',  '>', '*',  'Q',  'X',  'Z',  '#', '[',  ']',  '{',
+    '}',  '&',  '%',  '+',  '$',  '\\', '|', '@',  '`',  '~',  '^'};
 
 // Commonness of each byte (0 = rare) and, for a search without case, of each folded byte
 // together with its small form.
@@ -123,8 +123,7 @@ TProbes ChooseProbes(const TPattern& pat, std::int64_t last) {
             continue;
         }
         if (b < 0 || common[pat.Bytes[k]] < common[pat.Bytes[b]] ||
-            (common[pat.Bytes[k]] == common[pat.Bytes[b]] &&
-             std::abs(k - a) > std::abs(b - a))) {
+            (common[pat.Bytes[k]] == common[pat.Bytes[b]] && std::abs(k - a) > std::abs(b - a))) {
             b = k;
         }
     }
@@ -400,8 +399,8 @@ bool HasAvx2() {
 
 template <bool Masked>
 __attribute__((target("avx2"))) inline __m256i Pass32(const std::uint8_t* a, const std::uint8_t* b,
-                                                      __m256i valueA, __m256i caseA,
-                                                      __m256i valueB, __m256i caseB) {
+                                                      __m256i valueA, __m256i caseA, __m256i valueB,
+                                                      __m256i caseB) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
     __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
     if constexpr (Masked) {
@@ -467,11 +466,13 @@ __attribute__((target("avx2"))) TBlock DownAvx2(const TProbes& pr, const std::ui
     const __m256i vb = _mm256_set1_epi8(static_cast<char>(pr.B.Value));
     const __m256i cb = _mm256_set1_epi8(static_cast<char>(pr.B.Case));
     for (; p - 127 >= to; p -= 128) {
+        // Read from the top down, as the whole scan goes: in the opposite order, some probe
+        // distances made the scan half as slow again.
         const std::int64_t s = p - 127;
-        const __m256i h0 = Pass32<Masked>(a + s, b + s, va, ca, vb, cb);
-        const __m256i h1 = Pass32<Masked>(a + s + 32, b + s + 32, va, ca, vb, cb);
-        const __m256i h2 = Pass32<Masked>(a + s + 64, b + s + 64, va, ca, vb, cb);
         const __m256i h3 = Pass32<Masked>(a + s + 96, b + s + 96, va, ca, vb, cb);
+        const __m256i h2 = Pass32<Masked>(a + s + 64, b + s + 64, va, ca, vb, cb);
+        const __m256i h1 = Pass32<Masked>(a + s + 32, b + s + 32, va, ca, vb, cb);
+        const __m256i h0 = Pass32<Masked>(a + s, b + s, va, ca, vb, cb);
         if (AnyOf4(h0, h1, h2, h3)) {
             if (const std::uint64_t high = Bits32(h2) | Bits32(h3) << 32; high != 0) {
                 return {s + 64, s + 63, high};
@@ -584,11 +585,14 @@ std::int64_t Find(TPath path, const std::uint8_t* data, std::int64_t size,
         return -1;
     }
 
-    // A single byte that stands only for itself: the C library's scans.
-    if (length == 1 && path != TPath::Linear && (!fold || !HasSmallForm(FoldByte(pattern[0])))) {
+    // A single byte that stands only for itself: the C library's scans, unless AVX2 is at hand,
+    // whose filter reads memory faster than they do.
+    if (length == 1 && (path == TPath::Portable || path == TPath::Sse2) &&
+        (!fold || !HasSmallForm(FoldByte(pattern[0])))) {
         const std::uint8_t b = fold ? FoldByte(pattern[0]) : pattern[0];
         if (!backward) {
-            const void* hit = std::memchr(data + from, b, static_cast<std::size_t>(last - from + 1));
+            const void* hit =
+                std::memchr(data + from, b, static_cast<std::size_t>(last - from + 1));
             return hit == nullptr ? -1 : static_cast<const std::uint8_t*>(hit) - data;
         }
 #if defined(__GLIBC__)
