@@ -328,6 +328,11 @@ void Register(const std::string& buffer, const TBuffer* data, std::uint8_t absen
     Configure(benchmark::RegisterBenchmark(floor.c_str(), Floor, data, absent));
     for (const TBytes& pattern : patterns) {
         const std::string group = buffer + "/" + std::to_string(pattern.size());
+        std::printf("%-12s pattern", group.c_str());
+        for (const std::uint8_t b : pattern) {
+            std::printf(b >= 0x20 && b < 0x7F ? " %c" : " %02X", b);
+        }
+        std::printf("\n");
         const std::string reference = group + (pattern.size() == 1 ? "/memchr" : "/memmem");
         Configure(benchmark::RegisterBenchmark(reference.c_str(), Reference, data, pattern));
         for (const TWay way : Ways) {

@@ -29,8 +29,8 @@ constexpr bool IsFoldSource(std::uint8_t b) {
     return FoldByte(b) != b;
 }
 
-// Whether the folded byte v also stands for v + 20. A folded byte is never itself folded, so a
-// data byte d agrees with such a v exactly when (d | 20) == (v | 20), and with any other v
+// Whether the folded byte v also stands for v + 0x20. A folded byte is never itself folded, so a
+// data byte d agrees with such a v exactly when (d | 0x20) == (v | 0x20), and with any other v
 // exactly when d == v.
 constexpr bool HasSmallForm(std::uint8_t v) {
     return v < 0xE0 && IsFoldSource(static_cast<std::uint8_t>(v + 0x20));
@@ -57,8 +57,9 @@ constexpr std::uint8_t ByCommonness[] = {
     0x7F, 0xC0, 0x05, 0x06, 0x07, '<',  '>', '*',  'Q',  'X',  'Z',  '#', '[',  ']',  '{',
     '}',  '&',  '%',  '+',  '$',  '\\', '|', '@',  '`',  '~',  '^'};
 
-// Commonness of each byte (0 = rare) and, for a search without case, of each folded byte
-// together with its small form.
+// Commonness of each byte (0 = rare) and, for a search without case, of each byte as the
+// pattern holds it (see TPattern): a capital with a small form counts as often as the more
+// common of the two.
 struct TCommonness {
     std::array<std::uint8_t, 256> Plain{};
     std::array<std::uint8_t, 256> Folded{};
@@ -70,9 +71,11 @@ constexpr TCommonness MakeCommonness() {
     for (const std::uint8_t b : ByCommonness) {
         c.Plain[b] = score--;
     }
+    c.Folded = c.Plain;
     for (int b = 0; b < 256; ++b) {
-        const auto v = static_cast<std::uint8_t>(b);
-        c.Folded[b] = HasSmallForm(v) ? std::max(c.Plain[b], c.Plain[b + 0x20]) : c.Plain[b];
+        if (HasSmallForm(static_cast<std::uint8_t>(b))) {
+            c.Folded[b] = c.Folded[b + 0x20] = std::max(c.Plain[b], c.Plain[b + 0x20]);
+        }
     }
     return c;
 }
@@ -81,8 +84,8 @@ constexpr TCommonness Commonness = MakeCommonness();
 // --- the pattern as the scans see it ---
 
 // Without fold Bytes is the pattern and Case null. With fold a data byte d agrees at k when
-// (d | Case[k]) == Bytes[k]: Case[k] is 20 where the folded byte has a small form, else 0, and
-// Bytes[k] is the folded byte with Case[k] added.
+// (d | Case[k]) == Bytes[k]: Case[k] is 0x20 where the folded byte has a small form, else 0,
+// and Bytes[k] is the folded byte with Case[k] added.
 struct TPattern {
     const std::uint8_t* Bytes;
     const std::uint8_t* Case;

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -96,8 +95,8 @@ std::int64_t FindOnEveryPath(const std::uint8_t* data, std::int64_t size,
     const std::int64_t found = FindPattern(data, size, pattern, length, start, backward, fold);
     for (const TPath path : Paths) {
         if (FindPatternPaths::Available(path)) {
-            EXPECT_EQ(FindPatternPaths::FindWith(path, data, size, pattern, length, start,
-                                                 backward, fold),
+            EXPECT_EQ(FindPatternPaths::FindWith(path, data, size, pattern, length, start, backward,
+                                                 fold),
                       found)
                 << NameOf(path) << " search";
         }
@@ -172,9 +171,9 @@ TEST_P(FindPatternCase, GivesTheDefinedPosition) {
     const std::vector<std::uint8_t> pattern = Hex(c.Pattern);
     const auto size = static_cast<std::int64_t>(data.size());
     const auto length = static_cast<std::int64_t>(pattern.size());
-    EXPECT_EQ(FindOnEveryPath(data.data(), size, pattern.data(), length, c.Start, c.Backward,
-                              c.Fold),
-              c.Expected);
+    EXPECT_EQ(
+        FindOnEveryPath(data.data(), size, pattern.data(), length, c.Start, c.Backward, c.Fold),
+        c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Definition, FindPatternCase, testing::ValuesIn(Cases), TCaseName());
@@ -202,11 +201,10 @@ public:
     explicit TGuarded(std::size_t capacity) {
         Page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         Inner = (capacity + Page - 1) / Page * Page;
-        void* base = ::mmap(nullptr, Inner + 2 * Page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS,
-                            -1, 0);
-        if (base == MAP_FAILED ||
-            ::mprotect(static_cast<std::uint8_t*>(base) + Page, Inner, PROT_READ | PROT_WRITE) !=
-                0) {
+        void* base =
+            ::mmap(nullptr, Inner + 2 * Page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED || ::mprotect(static_cast<std::uint8_t*>(base) + Page, Inner,
+                                             PROT_READ | PROT_WRITE) != 0) {
             std::abort();
         }
         Base = static_cast<std::uint8_t*>(base);
@@ -318,12 +316,12 @@ bool MatchesDefinition(std::uint64_t seed, int round, std::mt19937_64& rng,
                     const std::int64_t found = FindPatternPaths::FindWith(
                         path, data, size, pattern, length, start, backward, fold);
                     if (found != expected) {
-                        ADD_FAILURE() << "seed " << seed << ", round " << round << ", "
-                                      << NameOf(path) << " search: size " << size << ", length "
-                                      << length << ", start " << start
-                                      << (backward ? ", backward" : ", forward")
-                                      << (fold ? ", fold" : "") << ": found " << found
-                                      << ", expected " << expected;
+                        ADD_FAILURE()
+                            << "seed " << seed << ", round " << round << ", " << NameOf(path)
+                            << " search: size " << size << ", length " << length << ", start "
+                            << start << (backward ? ", backward" : ", forward")
+                            << (fold ? ", fold" : "") << ": found " << found << ", expected "
+                            << expected;
                         return false;
                     }
                 }
@@ -346,9 +344,8 @@ TEST(FindPattern, AgreesWithTheDefinitionOnRandomData) {
     for (int round = 0; round < 6000; ++round) {
         const TAlphabet alphabet = TAlphabet::Random(rng);
         const auto size = static_cast<std::int64_t>(rng() % 601);
-        const std::int64_t length =
-            rng() % 10 == 0 ? 129 + static_cast<std::int64_t>(rng() % 72)
-                            : 1 + static_cast<std::int64_t>(rng() % 70);
+        const std::int64_t length = rng() % 10 == 0 ? 129 + static_cast<std::int64_t>(rng() % 72)
+                                                    : 1 + static_cast<std::int64_t>(rng() % 70);
         // Against the back guard (every alignment as the sizes vary) or at any of 64 offsets
         // from the front one.
         std::uint8_t* data = rng() % 2 == 0 ? dataRoom.AgainstEnd(static_cast<std::size_t>(size))
