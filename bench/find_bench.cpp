@@ -5,7 +5,8 @@
 //
 // The buffers: random bytes (every value but 'q' and 'Q', so that short patterns can be absent),
 // English-like text, a run of 'A's, and "Zt" repeated, where the filter's candidates fail late
-// and the search turns linear.
+// and the search turns linear. Two more rows find every hit of a common word in the text, call
+// after call, for what starting a search costs.
 
 #include "search/find_pattern.h"
 
@@ -476,6 +477,8 @@ int main(int argc, char** argv) {
     Repeated(periodic, "Zt");
 
     {
+        // The piece's middle byte becomes a small value, or 'q' where every other choice is in
+        // the data (a single byte or a pair).
         const TBytes folded = Folded(random);
         TBytes replacements;
         for (int b = 1; b < 256; ++b) {
