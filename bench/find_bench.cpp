@@ -104,7 +104,7 @@ const char* const Vocabulary[] = {
     "two",    "has",     "look",  "more",   "day",    "could",  "go",    "come",   "did",
     "number", "sound",   "no",    "most",   "people", "my",     "over",  "know",   "water",
     "than",   "call",    "first", "who",    "may",    "down",   "side",  "been",   "now",
-    "find",   "any",     "new",   "work",   "part",   "take",   "get",   "place",  "made",
+    "find",   "any",     "new",   "work",   "open",   "take",   "get",   "place",  "made",
     "live",   "where",   "after", "back",   "little", "only",   "round", "man",    "year",
     "came",   "show",    "every", "good",   "me",     "give",   "our",   "under",  "name",
     "very",   "through", "just",  "form",   "great",  "think",  "say",   "help",   "low",

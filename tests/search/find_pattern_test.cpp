@@ -230,7 +230,8 @@ std::uint64_t Seed() {
 }
 
 // Bytes for one random case: a few values (hits and near hits everywhere, case pairs among
-// them), any byte, or mostly letters of both cases with the bytes folding treats specially.
+// them), any byte, or letters of both cases with their neighbours 40, 5B, 60, 7B, D7, DF, F7
+// and FF.
 struct TAlphabet {
     std::vector<std::uint8_t> Bytes;
 
