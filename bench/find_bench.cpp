@@ -31,20 +31,17 @@ constexpr std::int64_t Lengths[] = {1, 2, 4, 8, 16, 64};
 
 using TBytes = std::vector<std::uint8_t>;
 
-// 256 MiB in large pages, as the editor holds a file's bytes, so that page walks do not blur the
-// comparison with the memory floor.
+// 256 MiB of fresh anonymous memory in ordinary pages, as the editor's own block of a file's
+// bytes is.
 class TBuffer {
 public:
     TBuffer() {
-        constexpr std::size_t Large = std::size_t{2} << 20;
-        void* p = ::mmap(nullptr, BufferSize + Large, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* p = ::mmap(nullptr, BufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                         -1, 0);
         if (p == MAP_FAILED) {
             std::abort();
         }
-        Bytes = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + Large - 1) /
-                                                Large * Large);
-        ::madvise(Bytes, BufferSize, MADV_HUGEPAGE);
+        Bytes = static_cast<std::uint8_t*>(p);
     }
     TBuffer(const TBuffer&) = delete;
     TBuffer& operator=(const TBuffer&) = delete;
