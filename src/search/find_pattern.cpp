@@ -395,6 +395,20 @@ TBlock DownSse2(const TProbes& pr, const std::uint8_t* data, std::int64_t p, std
 
 // AVX2: 128 candidates a step, their masks combined before a single test.
 
+// The hardware's stream prefetcher stops at every 4 KiB page; asking for the lines a kilobyte
+// ahead of both probes keeps the scan at the memory's speed across the page edges. A prefetch
+// never faults, so near the buffer's ends it may name addresses outside it.
+constexpr std::int64_t PrefetchAhead = 1024;
+
+// The two cache lines from base + offset on; the address is computed as a number, since it may
+// lie outside the buffer.
+inline void PrefetchTwoLines(const std::uint8_t* base, std::int64_t offset) {
+    const std::uintptr_t at =
+        reinterpret_cast<std::uintptr_t>(base) + static_cast<std::uintptr_t>(offset);
+    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(at + 64), _MM_HINT_T0);
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -432,6 +446,8 @@ __attribute__((target("avx2"))) TBlock UpAvx2(const TProbes& pr, const std::uint
     const __m256i vb = _mm256_set1_epi8(static_cast<char>(pr.B.Value));
     const __m256i cb = _mm256_set1_epi8(static_cast<char>(pr.B.Case));
     for (; p + 127 <= to; p += 128) {
+        PrefetchTwoLines(a, p + PrefetchAhead);
+        PrefetchTwoLines(b, p + PrefetchAhead);
         const __m256i h0 = Pass32<Masked>(a + p, b + p, va, ca, vb, cb);
         const __m256i h1 = Pass32<Masked>(a + p + 32, b + p + 32, va, ca, vb, cb);
         const __m256i h2 = Pass32<Masked>(a + p + 64, b + p + 64, va, ca, vb, cb);
@@ -472,6 +488,8 @@ __attribute__((target("avx2"))) TBlock DownAvx2(const TProbes& pr, const std::ui
         // Read from the top down, as the whole scan goes: in the opposite order, some probe
         // distances made the scan half as slow again.
         const std::int64_t s = p - 127;
+        PrefetchTwoLines(a, s - PrefetchAhead);
+        PrefetchTwoLines(b, s - PrefetchAhead);
         const __m256i h3 = Pass32<Masked>(a + s + 96, b + s + 96, va, ca, vb, cb);
         const __m256i h2 = Pass32<Masked>(a + s + 64, b + s + 64, va, ca, vb, cb);
         const __m256i h1 = Pass32<Masked>(a + s + 32, b + s + 32, va, ca, vb, cb);
