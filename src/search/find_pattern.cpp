@@ -436,15 +436,30 @@ __attribute__((target("avx2"))) inline bool AnyOf4(__m256i a, __m256i b, __m256i
     return !_mm256_testz_si256(any, any);
 }
 
+// Both probes' data streams and their bytes, spread over a vector.
+struct TAvx2Probes {
+    const std::uint8_t* A;
+    const std::uint8_t* B;
+    __m256i ValueA, CaseA, ValueB, CaseB;
+};
+
+__attribute__((target("avx2"))) inline TAvx2Probes Avx2Probes(const TProbes& pr,
+                                                             const std::uint8_t* data) {
+    return {data + pr.A.Offset,
+            data + pr.B.Offset,
+            _mm256_set1_epi8(static_cast<char>(pr.A.Value)),
+            _mm256_set1_epi8(static_cast<char>(pr.A.Case)),
+            _mm256_set1_epi8(static_cast<char>(pr.B.Value)),
+            _mm256_set1_epi8(static_cast<char>(pr.B.Case))};
+}
+
 template <bool Masked>
 __attribute__((target("avx2"))) TBlock UpAvx2(const TProbes& pr, const std::uint8_t* data,
                                               std::int64_t p, std::int64_t to) {
-    const std::uint8_t* a = data + pr.A.Offset;
-    const std::uint8_t* b = data + pr.B.Offset;
-    const __m256i va = _mm256_set1_epi8(static_cast<char>(pr.A.Value));
-    const __m256i ca = _mm256_set1_epi8(static_cast<char>(pr.A.Case));
-    const __m256i vb = _mm256_set1_epi8(static_cast<char>(pr.B.Value));
-    const __m256i cb = _mm256_set1_epi8(static_cast<char>(pr.B.Case));
+    const TAvx2Probes v = Avx2Probes(pr, data);
+    const std::uint8_t* a = v.A;
+    const std::uint8_t* b = v.B;
+    const __m256i va = v.ValueA, ca = v.CaseA, vb = v.ValueB, cb = v.CaseB;
     for (; p + 127 <= to; p += 128) {
         PrefetchTwoLines(a, p + PrefetchAhead);
         PrefetchTwoLines(b, p + PrefetchAhead);
@@ -478,12 +493,10 @@ __attribute__((target("avx2"))) TBlock UpAvx2(const TProbes& pr, const std::uint
 template <bool Masked>
 __attribute__((target("avx2"))) TBlock DownAvx2(const TProbes& pr, const std::uint8_t* data,
                                                 std::int64_t p, std::int64_t to) {
-    const std::uint8_t* a = data + pr.A.Offset;
-    const std::uint8_t* b = data + pr.B.Offset;
-    const __m256i va = _mm256_set1_epi8(static_cast<char>(pr.A.Value));
-    const __m256i ca = _mm256_set1_epi8(static_cast<char>(pr.A.Case));
-    const __m256i vb = _mm256_set1_epi8(static_cast<char>(pr.B.Value));
-    const __m256i cb = _mm256_set1_epi8(static_cast<char>(pr.B.Case));
+    const TAvx2Probes v = Avx2Probes(pr, data);
+    const std::uint8_t* a = v.A;
+    const std::uint8_t* b = v.B;
+    const __m256i va = v.ValueA, ca = v.CaseA, vb = v.ValueB, cb = v.CaseB;
     for (; p - 127 >= to; p -= 128) {
         // Read from the top down, as the whole scan goes: in the opposite order, some probe
         // distances made the scan half as slow again.
