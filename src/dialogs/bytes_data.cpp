@@ -166,10 +166,10 @@ TKeyOutcome TBytesData::DecDigit(char32_t c) {
     int t = b % 100 / 10;
     int u = b % 10;
     const int position = CursorPosInByte();
-    const char32_t highest = position == 0                          ? U'2'
-                             : position == 1 && h == 2              ? U'5'
-                             : position == 2 && h == 2 && t == 5    ? U'5'
-                                                                    : U'9';
+    const char32_t highest = position == 0                       ? U'2'
+                             : position == 1 && h == 2           ? U'5'
+                             : position == 2 && h == 2 && t == 5 ? U'5'
+                                                                 : U'9';
     if (c < U'0' || c > highest) {
         return TKeyOutcome::Refused;
     }

@@ -19,6 +19,8 @@
 #include <QScreen>
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -94,8 +96,7 @@ QLabel* MakeLabel(const char* name, QWidget* parent, int x, int y) {
     return label;
 }
 
-template <typename T>
-T* Named(T* widget, const char* name) {
+template <typename T> T* Named(T* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
@@ -143,7 +144,7 @@ void TFindForm::BuildSequence(TSequenceFields& s, TBytesData& data, const char* 
     s.Panel = new QWidget(this);
     s.Panel->setObjectName(p == "F" ? QStringLiteral("FindPanel") : QStringLiteral("ReplacePanel"));
     s.Panel->setGeometry(0, 0, ClientWidth, SequencePanelHeight);
-    s.Heading = MakeLabel(p == "F" ? "FLabel" : "RLabel", s.Panel, 8, 4);
+    MakeLabel(p == "F" ? "FLabel" : "RLabel", s.Panel, 8, 4);
     s.Hex = new THexDataEdit(Env);
     s.Dec = new TDecDataEdit(Env);
     s.Char = new TCharDataEdit(Env);
@@ -169,7 +170,6 @@ void TFindForm::BuildSequence(TSequenceFields& s, TBytesData& data, const char* 
         label->setBuddy(edit);
         label->setGeometry(8, frame->y(), FieldLeft - 8, frame->height());
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        s.Labels[k] = label;
 
         auto* clear = new TModernSpeedButton(s.Panel);
         clear->setObjectName(QStringLiteral("Clear") + QLatin1String(kinds[k]) + p +
@@ -190,22 +190,20 @@ void TFindForm::BuildSequence(TSequenceFields& s, TBytesData& data, const char* 
     data.HexDataEdit = s.Hex;
     data.DecDataEdit = s.Dec;
     data.CharDataEdit = s.Char;
-    s.Bevel = new TBevel(s.Panel);
-    s.Bevel->setObjectName(p == "F" ? QStringLiteral("Bevel2") : QStringLiteral("Bevel1"));
-    s.Bevel->setGeometry(8, SequencePanelHeight - 4, ClientWidth - 16, 2);
+    Named(new TBevel(s.Panel), p == "F" ? "Bevel2" : "Bevel1")
+        ->setGeometry(8, SequencePanelHeight - 4, ClientWidth - 16, 2);
 }
 
 void TFindForm::BuildMarkPanel() {
     MarkPanelW = Named(new QWidget(this), "MarkPanel");
     MarkPanelW->setGeometry(0, 0, ClientWidth, MarkPanelHeight);
-    MarkLabel = MakeLabel("MarkLabel", MarkPanelW, 8, 4);
+    MakeLabel("MarkLabel", MarkPanelW, 8, 4);
     static const char* const radios[] = {"RRadioButton", "GRadioButton", "BRadioButton",
                                          "CRadioButton", "MRadioButton", "YRadioButton"};
     static const char* const shapes[] = {"RShape", "GShape", "BShape",
                                          "CShape", "MShape", "ShapeY"};
-    static const QColor colors[] = {QColor(255, 0, 0),   QColor(0, 255, 0),
-                                    QColor(0, 0, 255),   QColor(0, 255, 255),
-                                    QColor(255, 0, 255), QColor(255, 255, 0)};
+    static const QColor colors[] = {QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(0, 0, 255),
+                                    QColor(0, 255, 255), QColor(255, 0, 255), QColor(255, 255, 0)};
     for (std::size_t k = 0; k < 6; ++k) {
         const int x = 16 + static_cast<int>(k) * 58;
         auto* radio = Named(new QRadioButton(MarkPanelW), radios[k]);
@@ -222,14 +220,14 @@ void TFindForm::BuildMarkPanel() {
         ColorRadios[k] = radio;
         Shapes[k] = shape;
     }
-    Bevel3 = Named(new TBevel(MarkPanelW), "Bevel3");
-    Bevel3->setGeometry(8, MarkPanelHeight - 4, ClientWidth - 16, 2);
+    Named(new TBevel(MarkPanelW), "Bevel3")
+        ->setGeometry(8, MarkPanelHeight - 4, ClientWidth - 16, 2);
 }
 
 void TFindForm::BuildOptionPanel() {
     OptionPanelW = Named(new QWidget(this), "OptionPanel");
     OptionPanelW->setGeometry(0, 0, ClientWidth, OptionPanelHeight);
-    OptionLabel = MakeLabel("OptionLabel", OptionPanelW, 8, 4);
+    MakeLabel("OptionLabel", OptionPanelW, 8, 4);
     CaseBox = Named(new QCheckBox(OptionPanelW), "CaseCB");
     CaseBox->setGeometry(16, 22, 122, 18);
     ConfirmBox = Named(new QCheckBox(OptionPanelW), "ConfirmCB");
@@ -237,27 +235,30 @@ void TFindForm::BuildOptionPanel() {
     connect(CaseBox, &QCheckBox::toggled, this, [this](bool on) { Data.CaseCB = on; });
     connect(ConfirmBox, &QCheckBox::toggled, this, [this](bool on) { Data.ConfirmCB = on; });
 
-    // Each radio group in a panel of its own, so the two groups are exclusive apart.
-    auto* begin = Named(new QWidget(OptionPanelW), "BeginPanel");
-    begin->setGeometry(144, 0, 112, OptionPanelHeight - 4);
-    BeginLabel = MakeLabel("BeginLabel", begin, 0, 4);
-    BeginCursor = Named(new QRadioButton(begin), "BeginCursorRB");
-    BeginCursor->setGeometry(0, 22, 110, 18);
-    BeginStartEnd = Named(new QRadioButton(begin), "BeginStartEndRB");
-    BeginStartEnd->setGeometry(0, 44, 110, 18);
-    connect(BeginCursor, &QRadioButton::toggled, this, [this](bool on) { Data.BeginCursorRB = on; });
+    // Each radio group in a panel of its own, so the two groups are exclusive apart: a heading
+    // and two buttons, one below the other.
+    const auto group = [this](const char* panel, int left, int width, const char* heading,
+                              const char* first, const char* second) {
+        auto* box = Named(new QWidget(OptionPanelW), panel);
+        box->setGeometry(left, 0, width, OptionPanelHeight - 4);
+        MakeLabel(heading, box, 0, 4);
+        auto* a = Named(new QRadioButton(box), first);
+        a->setGeometry(0, 22, width - 2, 18);
+        auto* b = Named(new QRadioButton(box), second);
+        b->setGeometry(0, 44, width - 2, 18);
+        return std::pair{a, b};
+    };
+    std::tie(BeginCursor, BeginStartEnd) =
+        group("BeginPanel", 144, 112, "BeginLabel", "BeginCursorRB", "BeginStartEndRB");
+    std::tie(DirectionDown, DirectionUp) =
+        group("DirectionPanel", 264, 106, "DirectionLabel", "DirectionDownRB", "DirectionUpRB");
+    connect(BeginCursor, &QRadioButton::toggled, this,
+            [this](bool on) { Data.BeginCursorRB = on; });
+    connect(DirectionUp, &QRadioButton::toggled, this,
+            [this](bool on) { Data.DirectionUpRB = on; });
 
-    auto* direction = Named(new QWidget(OptionPanelW), "DirectionPanel");
-    direction->setGeometry(264, 0, 106, OptionPanelHeight - 4);
-    DirectionLabel = MakeLabel("DirectionLabel", direction, 0, 4);
-    DirectionDown = Named(new QRadioButton(direction), "DirectionDownRB");
-    DirectionDown->setGeometry(0, 22, 104, 18);
-    DirectionUp = Named(new QRadioButton(direction), "DirectionUpRB");
-    DirectionUp->setGeometry(0, 44, 104, 18);
-    connect(DirectionUp, &QRadioButton::toggled, this, [this](bool on) { Data.DirectionUpRB = on; });
-
-    Bevel5 = Named(new TBevel(OptionPanelW), "Bevel5");
-    Bevel5->setGeometry(8, OptionPanelHeight - 2, ClientWidth - 16, 2);
+    Named(new TBevel(OptionPanelW), "Bevel5")
+        ->setGeometry(8, OptionPanelHeight - 2, ClientWidth - 16, 2);
 }
 
 void TFindForm::BuildButtonPanel() {
@@ -315,7 +316,8 @@ void TFindForm::FormShow() {
     ConfirmBox->setChecked(Data.ConfirmCB);
     (Data.BeginCursorRB ? BeginCursor : BeginStartEnd)->setChecked(true);
     (Data.DirectionUpRB ? DirectionUp : DirectionDown)->setChecked(true);
-    ColorRadios[static_cast<std::size_t>(std::clamp<int>(Data.MarkCode, 1, 6) - 1)]->setChecked(true);
+    ColorRadios[static_cast<std::size_t>(std::clamp<int>(Data.MarkCode, 1, 6) - 1)]->setChecked(
+        true);
 
     // The visible panels stacked from the top, the buttons at the bottom.
     int y = 0;

@@ -10,7 +10,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class TBevel;
 class TCharDataEdit;
 class TDecDataEdit;
 class THexDataEdit;
@@ -33,22 +32,21 @@ public:
 
     // The widgets, for tests and for the commands' callers.
     struct TSequenceFields {
-        QWidget* Panel = nullptr; // the find or the replace panel
-        QLabel* Heading = nullptr;
-        std::array<QLabel*, 3> Labels{};
+        QWidget* Panel = nullptr;         // the find or the replace panel
         std::array<QWidget*, 3> Frames{}; // bordered hosts of the three fields
         THexDataEdit* Hex = nullptr;
         TDecDataEdit* Dec = nullptr;
         TCharDataEdit* Char = nullptr;
         std::array<TModernSpeedButton*, 3> Clear{};
-        TBevel* Bevel = nullptr;
     };
     const TSequenceFields& FindFields() const { return F; }
     const TSequenceFields& ReplaceFields() const { return R; }
     QWidget* MarkPanel() const { return MarkPanelW; }
     QWidget* OptionPanel() const { return OptionPanelW; }
     QWidget* ButtonPanel() const { return ButtonPanelW; }
-    QRadioButton* ColorRadio(int code) const { return ColorRadios[static_cast<std::size_t>(code - 1)]; }
+    QRadioButton* ColorRadio(int code) const {
+        return ColorRadios[static_cast<std::size_t>(code - 1)];
+    }
     QWidget* ColorShape(int code) const { return Shapes[static_cast<std::size_t>(code - 1)]; }
     QCheckBox* CaseCB() const { return CaseBox; }
     QCheckBox* ConfirmCB() const { return ConfirmBox; }
@@ -88,21 +86,15 @@ private:
     TSequenceFields F;
     TSequenceFields R;
     QWidget* MarkPanelW = nullptr;
-    QLabel* MarkLabel = nullptr;
     std::array<QRadioButton*, 6> ColorRadios{};
     std::array<QWidget*, 6> Shapes{};
-    TBevel* Bevel3 = nullptr;
     QWidget* OptionPanelW = nullptr;
-    QLabel* OptionLabel = nullptr;
     QCheckBox* CaseBox = nullptr;
     QCheckBox* ConfirmBox = nullptr;
-    QLabel* BeginLabel = nullptr;
     QRadioButton* BeginCursor = nullptr;
     QRadioButton* BeginStartEnd = nullptr;
-    QLabel* DirectionLabel = nullptr;
     QRadioButton* DirectionDown = nullptr;
     QRadioButton* DirectionUp = nullptr;
-    TBevel* Bevel5 = nullptr;
     QWidget* ButtonPanelW = nullptr;
     QPushButton* OK = nullptr;
     QPushButton* All = nullptr;

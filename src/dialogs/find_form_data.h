@@ -20,9 +20,9 @@ struct TFindFormData {
     // Cleared by every showing, set by OK and All; Find next and Find previous need it.
     bool Accepted = false;
 
-    bool CaseCB = true;        // case sensitive
-    bool ConfirmCB = true;     // prompt on every hit
+    bool CaseCB = true;         // case sensitive
+    bool ConfirmCB = true;      // prompt on every hit
     bool DirectionUpRB = false; // backward
-    bool BeginCursorRB = true; // from the cursor, else from the start or the end
-    std::uint8_t MarkCode = 1; // the colour find-and-mark uses, 1 (red) to 6 (yellow)
+    bool BeginCursorRB = true;  // from the cursor, else from the start or the end
+    std::uint8_t MarkCode = 1;  // the colour find-and-mark uses, 1 (red) to 6 (yellow)
 };

@@ -22,11 +22,10 @@ void THexIntEdit::SetIntData(TIntData* data) {
 }
 
 void THexIntEdit::DataChanged(const void* sender) {
-    if (sender == &Digits) {
-        return;
+    Digits.DataChanged(sender); // the field typed into keeps its text and repaints after the key
+    if (sender != &Digits) {
+        DoUpdate();
     }
-    Digits.DataChanged(sender);
-    DoUpdate();
 }
 
 void THexIntEdit::Refuse(bool done) {

@@ -11,8 +11,7 @@
 class THexIntEdit : public TEntryControl {
     Q_OBJECT
 public:
-    THexIntEdit(TEntryEnvironment& env, QWidget* parent = nullptr)
-        : THexIntEdit(env, 16, parent) {}
+    THexIntEdit(TEntryEnvironment& env, QWidget* parent = nullptr) : THexIntEdit(env, 16, parent) {}
 
     // The field's model: its digits, caret and key rules.
     TIntField& Field() { return Digits; }

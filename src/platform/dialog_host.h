@@ -7,6 +7,7 @@ struct TFindFormData;
 class TDialogHost {
 public:
     virtual ~TDialogHost() = default;
-    // Shows the find dialog in the mode data asks for and answers its modal result (TFindFormResult).
+    // Shows the find dialog in the mode data asks for and answers its modal result
+    // (TFindFormResult).
     virtual int ExecuteFindForm(TFindFormData& data) = 0;
 };

@@ -28,7 +28,8 @@ struct SequenceDialog : TEntryFixture {
 
     SequenceDialog() {
         int y = 0;
-        for (THexDataEdit* e : {Hex, static_cast<THexDataEdit*>(Dec), static_cast<THexDataEdit*>(Char)}) {
+        for (THexDataEdit* e :
+             {Hex, static_cast<THexDataEdit*>(Dec), static_cast<THexDataEdit*>(Char)}) {
             e->BytesData = &Data;
             e->setGeometry(0, y, 200, Geo.LineHeight - 1);
             y += 30;

@@ -115,8 +115,7 @@ TEST_F(FindForm, CaptionsFollowTheLanguageAtEveryShowing) {
         Show();
         EXPECT_EQ(Form.windowTitle(), language == LangGerman ? "Suchen" : "Find");
         for (const Caption& c : captions) {
-            EXPECT_EQ(Text(c.Name), QString::fromUtf8(Tr(language, c.German, c.English)))
-                << c.Name;
+            EXPECT_EQ(Text(c.Name), QString::fromUtf8(Tr(language, c.German, c.English))) << c.Name;
         }
         // A heading is wide enough for its text.
         EXPECT_GE(Form.Label("DirectionLabel")->width(),

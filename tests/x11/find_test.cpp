@@ -58,9 +58,7 @@ struct Find : ::testing::Test {
 };
 
 TEST_F(Find, HitsInBothLanguagesAndBothModes) {
-    {
-        std::ofstream(Path(), std::ios::binary) << "xxABxxabxxABxx";
-    }
+    { std::ofstream(Path(), std::ios::binary) << "xxABxxabxxABxx"; }
     TEditor editor(Server, User, {Path()}, Files.path().toStdString());
     ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
 
