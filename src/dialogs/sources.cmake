@@ -9,4 +9,7 @@ list(APPEND VKO_SHELL_SOURCES
     dialogs/int_edit.cpp
     dialogs/bytes_edit.cpp
     dialogs/find_form.cpp
+    dialogs/form_parts.cpp
+    dialogs/goto_form.cpp
+    dialogs/insert_bytes_form.cpp
 )

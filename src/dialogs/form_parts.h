@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPoint>
+
+#include <span>
+
+class QFrame;
+class QLabel;
+class QWidget;
+class TDecIntEdit;
+class THexIntEdit;
+class TIntData;
+class TModernSpeedButton;
+struct TEntryEnvironment;
+
+// Pieces the goto and the insert-bytes dialog are built from.
+
+// A caption of a named label or button, German and English.
+struct TFormCaption {
+    const char* Name;
+    const char* German;
+    const char* English;
+};
+
+// Sets the captions of the named children of form in the language; a label takes the room its
+// text needs.
+void SetFormCaptions(QWidget& form, std::span<const TFormCaption> captions, int language);
+
+// A label named name at x, y.
+QLabel* MakeFormLabel(QWidget& parent, const char* name, int x, int y);
+
+// A clear button named name beside frame: 28 x 22, vertically centred on the frame, one grid
+// character to its right.
+TModernSpeedButton* MakeClearButton(QWidget& parent, const char* name, const QWidget& frame,
+                                    int charWidth);
+
+// Moves a shown window to the middle of its screen, by its outer size where the window system
+// tells it.
+void CentreOnScreen(QWidget& window);
+
+// A linked pair of number fields over one TIntData: the hexadecimal one in HexPanel, the decimal
+// one in DecPanel, each frame closing around a field of ten grid digits, with a clear button
+// beside it. The decimal field listens in OnChange1, the hexadecimal one in OnChange2; OnChange3
+// stays the owner's. Down in the hexadecimal field goes to the decimal one, Up back. Built in
+// place inside its form, whose clear buttons refer to it.
+struct TNumberPair {
+    QFrame* HexPanel = nullptr;
+    QFrame* DecPanel = nullptr;
+    THexIntEdit* HexEdit = nullptr;
+    TDecIntEdit* DecEdit = nullptr;
+    TModernSpeedButton* ClearHexSB = nullptr;
+    TModernSpeedButton* ClearDecSB = nullptr;
+
+    // Builds the pair in parent with the frames' top-left corners at hexAt and decAt;
+    // the labels' access keys reach the fields. sender is what the clear buttons announce their
+    // change as: the form.
+    void Build(QWidget& parent, TEntryEnvironment& env, TIntData& data, QPoint hexAt, QPoint decAt,
+               QLabel& hexLabel, QLabel& decLabel, const void* sender);
+    // Takes the fields' listeners out of data, for a form that goes before its data.
+    static void Detach(TIntData& data);
+
+private:
+    // 0 in both fields with their carets at the start, and the focus to field.
+    void Clear(TIntData& data, const void* sender, QWidget* field);
+};
