@@ -1,5 +1,6 @@
 #include "core/action_history.h"
 
+#include "core/block_actions.h"
 #include "core/editor_state.h"
 #include "platform/host.h"
 
@@ -93,8 +94,34 @@ void TActions::FinishStep(TAction& a, bool undo) {
     }
 }
 
+bool TActions::TakeReplaceStep(bool undo) {
+    // The step's actions in the order the step takes them.
+    const std::int32_t from = undo ? UndoIndex : UndoIndex + 1;
+    const std::int32_t g = At(from).Group;
+    const std::int32_t way = undo ? -1 : 1;
+    std::vector<TAction*> step;
+    for (std::int32_t i = from; i >= 0 && i < Count() && At(i).Group == g; i += way) {
+        step.push_back(List[static_cast<std::size_t>(i)].get());
+    }
+    const auto outcome =
+        undo ? ReplaceSteps::Undo(State, step) : ReplaceSteps::Redo(State, step);
+    switch (outcome) {
+    case ReplaceSteps::TOutcome::NotInOrder:
+        return false;
+    case ReplaceSteps::TOutcome::Failed:
+        Forget();
+        break;
+    case ReplaceSteps::TOutcome::Done:
+        UndoIndex += way * static_cast<std::int32_t>(step.size());
+        FinishStep(*step.back(), undo);
+        break;
+    }
+    State.Host.PaintPendingUpdates();
+    return true;
+}
+
 void TActions::Undo() {
-    if (!CanUndo()) {
+    if (!CanUndo() || TakeReplaceStep(true)) {
         return;
     }
     const std::int32_t g = At(UndoIndex).Group;
@@ -115,7 +142,7 @@ void TActions::Undo() {
 }
 
 void TActions::Redo() {
-    if (!CanRedo()) {
+    if (!CanRedo() || TakeReplaceStep(false)) {
         return;
     }
     const std::int32_t g = At(UndoIndex + 1).Group;

@@ -52,6 +52,9 @@ public:
 private:
     // "(" [n " * "] name ")" for a step of n actions named after the action at index.
     std::string StepName(std::int32_t n, std::int32_t index) const;
+    // Takes the next undo (or redo) step in one pass when it is a run of replacements; false
+    // when it is not, and the step is then taken action by action.
+    bool TakeReplaceStep(bool undo);
     // Cursor, relayout and repaint after the last action a of an undo or redo step.
     void FinishStep(TAction& a, bool undo);
 

@@ -1,6 +1,7 @@
 #include "core/block_actions.h"
 
 #include "core/editor_state.h"
+#include "core/run_exchange.h"
 #include "platform/host.h"
 
 #include <algorithm>
@@ -224,4 +225,134 @@ bool TReplaceAction::UndoAction(TEditorState& s) {
     }
     --s.Doc.ChangeCount;
     return true;
+}
+
+std::unique_ptr<TReplaceAction>
+TReplaceAction::MakeDone(const TByteDocument& d, std::int32_t group, std::int32_t position,
+                         bool inCharArea, const std::uint8_t* replaced, std::int32_t length,
+                         const std::vector<std::uint8_t>& replacement) {
+    std::unique_ptr<TReplaceAction> a(new TReplaceAction(akReplace, group));
+    a->Position = position;
+    a->WasInCharArea = inCharArea;
+    a->Length1 = length;
+    a->Length2 = static_cast<std::int32_t>(replacement.size());
+    CopyOut(d, replaced, length, a->Buffer1);
+    d.CheckAllocation(replacement.size());
+    a->Buffer2 = replacement;
+    a->Applied = true;
+    return a;
+}
+
+// --- ReplaceSteps ---
+
+namespace {
+
+// One exchange of a step, at its position in the document as it stood before the step.
+struct TStepRun {
+    std::int64_t Position;
+    const std::vector<std::uint8_t>* Bytes;
+};
+
+struct TStepRuns {
+    const std::vector<TStepRun>& Runs; // ascending
+    template <class F> void Ascending(F f) const {
+        for (std::size_t i = 0; i < Runs.size(); ++i) {
+            f(static_cast<std::int64_t>(i), Runs[i].Position);
+        }
+    }
+    template <class F> void Descending(F f) const {
+        for (std::size_t i = Runs.size(); i-- > 0;) {
+            f(static_cast<std::int64_t>(i), Runs[i].Position);
+        }
+    }
+};
+
+// The replacements of sequence, in the order they are made, as ascending runs of the document
+// before the first of them; false when they are no such chain of one run.
+bool ChainRuns(const std::vector<TAction*>& sequence, bool undo, std::int64_t size,
+               std::vector<TStepRun>& runs, std::int32_t& outLength, std::int32_t& inLength) {
+    const TAction& first = *sequence.front();
+    outLength = undo ? first.Length2 : first.Length1;
+    inLength = undo ? first.Length1 : first.Length2;
+    for (const TAction* a : sequence) {
+        if (a->Kind != akReplace || dynamic_cast<const TReplaceAction*>(a) == nullptr ||
+            a->Length1 <= 0 || a->Length1 != first.Length1 || a->Length2 != first.Length2 ||
+            (undo && !a->Applied)) {
+            return false;
+        }
+    }
+    const std::int64_t delta = static_cast<std::int64_t>(inLength) - outLength;
+    const auto n = static_cast<std::int64_t>(sequence.size());
+    const auto bytes = [&](const TAction* a) { return undo ? &a->Buffer1 : &a->Buffer2; };
+    bool forward = true;
+    bool backward = true;
+    for (std::int64_t k = 1; k < n; ++k) {
+        const std::int64_t p = sequence[static_cast<std::size_t>(k)]->Position;
+        const std::int64_t previous = sequence[static_cast<std::size_t>(k - 1)]->Position;
+        forward = forward && p >= previous + inLength;
+        backward = backward && p + outLength <= previous;
+    }
+    runs.clear();
+    if (forward) {
+        for (std::int64_t k = 0; k < n; ++k) {
+            const TAction* a = sequence[static_cast<std::size_t>(k)];
+            runs.push_back({a->Position - k * delta, bytes(a)});
+        }
+    } else if (backward) {
+        for (std::int64_t k = n; k-- > 0;) {
+            const TAction* a = sequence[static_cast<std::size_t>(k)];
+            runs.push_back({a->Position, bytes(a)});
+        }
+    } else {
+        return false;
+    }
+    return runs.front().Position >= 0 && runs.back().Position + outLength <= size;
+}
+
+ReplaceSteps::TOutcome TakeStep(TEditorState& s, const std::vector<TAction*>& sequence,
+                                bool undo) {
+    using ReplaceSteps::TOutcome;
+    if (sequence.size() < 2) {
+        return TOutcome::NotInOrder; // a single replacement goes the ordinary way
+    }
+    std::vector<TStepRun> runs;
+    std::int32_t outLength = 0;
+    std::int32_t inLength = 0;
+    if (!ChainRuns(sequence, undo, s.Doc.Size, runs, outLength, inLength)) {
+        return TOutcome::NotInOrder;
+    }
+    const auto n = static_cast<std::int64_t>(runs.size());
+    if (static_cast<std::int64_t>(s.Doc.Size) + n * (inLength - outLength) >
+        TByteDocument::MaxSize) {
+        return TOutcome::NotInOrder; // one by one, the replacement that does not fit fails
+    }
+    try {
+        DocumentEdit::ExchangeRuns(s, TStepRuns{runs}, n, outLength, inLength,
+                                   [&](std::int64_t i) {
+                                       return runs[static_cast<std::size_t>(i)].Bytes->data();
+                                   });
+    } catch (const std::bad_alloc&) {
+        s.Host.RequestRelayout();
+        ShowMemoryError(s, ReplaceFailDe, ReplaceFailEn);
+        return TOutcome::Failed;
+    }
+    s.Doc.ChangeCount += static_cast<std::int32_t>(undo ? -n : n);
+    if (!undo) {
+        for (TAction* a : sequence) {
+            a->Applied = true;
+        }
+    }
+    return TOutcome::Done;
+}
+
+} // namespace
+
+ReplaceSteps::TOutcome ReplaceSteps::Undo(TEditorState& s,
+                                          const std::vector<TAction*>& newestFirst) {
+    return TakeStep(s, newestFirst, true);
+}
+
+ReplaceSteps::TOutcome ReplaceSteps::Redo(TEditorState& s,
+                                          const std::vector<TAction*>& oldestFirst) {
+    return TakeStep(s, oldestFirst, false);
 }

@@ -7,4 +7,4 @@ list(APPEND VKO_MODEL_SOURCES
 )
 list(APPEND VKO_MODEL_SOURCES core/status_text.cpp)
 list(APPEND VKO_MODEL_SOURCES core/cp1252.cpp)
-list(APPEND VKO_COMMANDS_SOURCES core/edit_commands.cpp)
+list(APPEND VKO_COMMANDS_SOURCES core/edit_commands.cpp core/block_commands.cpp)

@@ -49,6 +49,12 @@ public:
                       int helpContext) override {
         return Target ? Target->MessageDialog(text, kind, buttons, helpContext) : mrCancel;
     }
+    int MessageDialogPos(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                         int helpContext, int x, int y) override {
+        return Target ? Target->MessageDialogPos(text, kind, buttons, helpContext, x, y)
+                      : mrCancel;
+    }
+    TScreenPlace ScreenPlace() override { return Target ? Target->ScreenPlace() : TScreenPlace{}; }
     void Beep() override {
         if (Target)
             Target->Beep();

@@ -18,6 +18,14 @@ struct TFileDialogRequest {
     bool MustExist = false;    // only existing files (and folders) can be chosen
 };
 
+// Where a question about a line of the byte view may go: the view's top edge in screen
+// coordinates and the size of the screen the window is on.
+struct TScreenPlace {
+    int ViewTop = 0;
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+};
+
 // Everything the model and the commands need from a screen or a person. The main window
 // implements it with widgets; tests use a recording double.
 class THost {
@@ -50,6 +58,10 @@ public:
     // --- the person ---
     virtual int MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                               int helpContext) = 0;
+    // The message box with its left edge at x and its top edge at y; -1 keeps the centred value.
+    virtual int MessageDialogPos(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                                 int helpContext, int x, int y) = 0;
+    virtual TScreenPlace ScreenPlace() = 0;
     virtual void Beep() = 0;
 
     // --- files ---

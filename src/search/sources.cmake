@@ -4,3 +4,5 @@ list(APPEND VKO_MODEL_SOURCES
 list(APPEND VKO_COMMANDS_SOURCES
     search/find_commands.cpp
 )
+list(APPEND VKO_MODEL_SOURCES search/run_figures.cpp)
+list(APPEND VKO_COMMANDS_SOURCES search/replace_commands.cpp)

@@ -1,9 +1,12 @@
 #include "view/main_form.h"
 
+#include "core/block_commands.h"
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
 #include "dialogs/find_form.h"
+#include "dialogs/goto_form.h"
+#include "dialogs/insert_bytes_form.h"
 #include "dialogs/message_form.h"
 #include "files/file_commands.h"
 #include "i18n/captions.h"
@@ -16,6 +19,7 @@
 #include "platform/deferred_host.h"
 #include "platform/modal.h"
 #include "search/find_commands.h"
+#include "search/replace_commands.h"
 #include "view/bevel.h"
 #include "view/display_char.h"
 #include "view/glyphs/tool_bar_glyphs.h"
@@ -152,19 +156,13 @@ bool TypesCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& tex
 } // namespace
 
 const std::vector<std::string>& TVkoEditorMainForm::PendingHandlers() {
-    // Their commands come with the replace, dialogs, compare, statistic, printing,
-    // clipboard and auxiliary work; until then their items and buttons stay disabled.
+    // Their commands come with the compare, statistic, printing, clipboard and auxiliary
+    // work; until then their items and buttons stay disabled.
     static const std::vector<std::string> pending = {
         "LoadFromClipboardMainMenuItemClick",
         "CompareMenuItemClick",
         "DoPrint",
         "FileInfoStatistikMainMenuItemClick",
-        "DeleteBytesMainMenuItemClick",
-        "InsertBytesMainMenuItemClick",
-        "AppendBytesMainMenuItemClick",
-        "ReplaceMainMenuItemClick",
-        "FindAndMarkMainMenuItemClick",
-        "DoGoto",
         "HilfeInhaltMenuItemClick",
         "Info2Click",
         "CalcSBClick",
@@ -182,6 +180,8 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
       Cells(std::make_unique<TCellPainter>(state.Geo, MakeGridFont())),
       EntryEnv{*Cells, state.Geo, [this] { Beep(); }, [this] { return S.Settings.NoUnknown; }} {
     Finder = std::make_unique<TFindCommands>(state, FindState, *this);
+    Replacer = std::make_unique<TReplaceCommands>(state, FindState, *this, Clock);
+    Blocks = std::make_unique<TBlockCommands>(state, *this);
     if (setup.Host != nullptr) {
         Binding = setup.Host;
         Binding->Target = this;
@@ -192,7 +192,10 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
 }
 
 TVkoEditorMainForm::~TVkoEditorMainForm() {
-    delete FindFormW; // before the data it shows
+    // The dialogs go before the data they show.
+    delete FindFormW;
+    delete GotoFormW;
+    delete InsertBytesFormW;
     if (Binding != nullptr) {
         Binding->Target = nullptr;
     }
@@ -348,6 +351,12 @@ void TVkoEditorMainForm::BuildMenus() {
         {"FindMainMenuItemClick", [this] { Finder->FindMainMenuItemClick(); }},
         {"FindNextMainMenuItemClick", [this] { Finder->FindNextMainMenuItemClick(); }},
         {"FindPreviousMainMenuItemClick", [this] { Finder->FindPreviousMainMenuItemClick(); }},
+        {"ReplaceMainMenuItemClick", [this] { Replacer->ReplaceMainMenuItemClick(); }},
+        {"FindAndMarkMainMenuItemClick", [this] { Replacer->FindAndMarkMainMenuItemClick(); }},
+        {"DoGoto", [this] { Blocks->DoGoto(); }},
+        {"DeleteBytesMainMenuItemClick", [this] { Blocks->DeleteBytesMainMenuItemClick(); }},
+        {"InsertBytesMainMenuItemClick", [this] { Blocks->InsertBytesMainMenuItemClick(); }},
+        {"AppendBytesMainMenuItemClick", [this] { Blocks->AppendBytesMainMenuItemClick(); }},
     };
     // The twelve walks to the next or previous mark of one colour.
     static const char* const colours[] = {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};
@@ -939,6 +948,29 @@ int TVkoEditorMainForm::MessageDialogDefault(const std::string& text, TMsgDlgTyp
     return ::MessageDialogDefault(text, kind, buttons, helpContext, defaultButton);
 }
 
+int TVkoEditorMainForm::MessageDialogPos(const std::string& text, TMsgDlgType kind,
+                                         TMsgDlgButtons buttons, int helpContext, int x, int y) {
+    LastMessageX = x;
+    LastMessageY = y;
+    if (MessageHook) {
+        return MessageHook(text, kind, buttons, -1);
+    }
+    return ::MessageDialogPos(text, kind, buttons, helpContext, x, y);
+}
+
+TScreenPlace TVkoEditorMainForm::ScreenPlace() {
+    TScreenPlace place;
+    if (Box != nullptr) {
+        place.ViewTop = Box->mapToGlobal(QPoint(0, 0)).y();
+    }
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
+    if (screen != nullptr) {
+        place.ScreenWidth = screen->geometry().width();
+        place.ScreenHeight = screen->geometry().height();
+    }
+    return place;
+}
+
 void TVkoEditorMainForm::Beep() {
     ++BeepCount;
     QApplication::beep();
@@ -988,6 +1020,26 @@ int TVkoEditorMainForm::ExecuteFindForm(TFindFormData& data) {
         FindFormW = new TFindForm(data, EntryEnv, S.Language, this);
     }
     return ExecModal(*FindFormW);
+}
+
+int TVkoEditorMainForm::ExecuteGotoForm(TGotoFormData& data) {
+    if (GotoFormHook) {
+        return GotoFormHook(data);
+    }
+    if (GotoFormW == nullptr) {
+        GotoFormW = new TGotoForm(data, EntryEnv, S.Language, this);
+    }
+    return ExecModal(*GotoFormW);
+}
+
+int TVkoEditorMainForm::ExecuteInsertBytesForm(TInsertBytesFormData& data) {
+    if (InsertBytesFormHook) {
+        return InsertBytesFormHook(data);
+    }
+    if (InsertBytesFormW == nullptr) {
+        InsertBytesFormW = new TInsertBytesForm(data, EntryEnv, S.Language, this);
+    }
+    return ExecModal(*InsertBytesFormW);
 }
 
 std::optional<std::string> TVkoEditorMainForm::ExecuteOpenDialog(const TFileDialogRequest& r) {

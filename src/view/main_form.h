@@ -3,6 +3,7 @@
 #include "dialogs/entry_control.h"
 #include "dialogs/find_form_data.h"
 #include "platform/dialog_host.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 
 #include <QMainWindow>
@@ -20,11 +21,15 @@ class QMenu;
 class QTimer;
 class TCellPainter;
 class TDeferredHost;
+class TBlockCommands;
 class TEditCommands;
 class TEditorState;
 class TFileCommands;
 class TFindCommands;
 class TFindForm;
+class TGotoForm;
+class TInsertBytesForm;
+class TReplaceCommands;
 class TLumoBox;
 class TLumoMainPanel;
 class TMarkCommands;
@@ -66,6 +71,9 @@ public:
     void ShowProgress(const std::string& text) override;
     int MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                       int helpContext) override;
+    int MessageDialogPos(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                         int helpContext, int x, int y) override;
+    TScreenPlace ScreenPlace() override;
     void Beep() override;
     int MessageDialogDefault(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                              int helpContext, TMsgDlgBtn defaultButton) override;
@@ -75,6 +83,8 @@ public:
 
     // --- the dialogs ---
     int ExecuteFindForm(TFindFormData& data) override;
+    int ExecuteGotoForm(TGotoFormData& data) override;
+    int ExecuteInsertBytesForm(TInsertBytesFormData& data) override;
 
     // --- commands of this window ---
     void ApplyLanguage();
@@ -102,6 +112,7 @@ public:
     TMarkCommands& MarkCommands() const { return *Marks; }
     TMarksFileCommands& MarksFileCommands() const { return *MarksFiles; }
     TFindFormData& FindFormData() { return FindState; }
+    TBlockCommands& BlockCommands() const { return *Blocks; }
     // The find dialog once it was shown; nullptr before.
     TFindForm* FindForm() const { return FindFormW; }
     TLumoBox& View() const { return *Box; }
@@ -120,6 +131,11 @@ public:
     std::function<std::optional<std::string>(const TFileDialogRequest&, bool save)> FileDialogHook;
     // Replaces the find dialog (tests answer it); nullptr shows the real one.
     std::function<int(TFindFormData&)> FindFormHook;
+    std::function<int(TGotoFormData&)> GotoFormHook;
+    std::function<int(TInsertBytesFormData&)> InsertBytesFormHook;
+    // Where the last positioned message box was asked to go (-1 when centred).
+    int LastMessageX = -1;
+    int LastMessageY = -1;
     int BeepCount = 0;
     std::int32_t MouseX = -1;
     std::int32_t MouseY = -1;
@@ -164,7 +180,12 @@ private:
     std::unique_ptr<TMarksFileCommands> MarksFiles;
     TFindFormData FindState;
     std::unique_ptr<TFindCommands> Finder;
+    TSteadyClock Clock;
+    std::unique_ptr<TReplaceCommands> Replacer;
+    std::unique_ptr<TBlockCommands> Blocks;
     TFindForm* FindFormW = nullptr;
+    TGotoForm* GotoFormW = nullptr;
+    TInsertBytesForm* InsertBytesFormW = nullptr;
     std::vector<std::string> Arguments;
     std::unique_ptr<TCellPainter> Cells;
     TEntryEnvironment EntryEnv;

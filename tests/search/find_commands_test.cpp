@@ -5,6 +5,7 @@
 #include "platform/dialog_host.h"
 #include "search/find_commands.h"
 #include "support/recording_host.h"
+#include "support/scripted_dialogs.h"
 
 #include "support/case_name.h"
 
@@ -18,23 +19,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Answers the find dialog from a script, as a person would fill it in and close it.
-struct TScriptedDialogs : TDialogHost {
-    std::deque<std::function<int(TFindFormData&)>> Answers;
-    int Shown = 0;
-    int ExecuteFindForm(TFindFormData& data) override {
-        ++Shown;
-        data.Accepted = false;
-        if (Answers.empty()) {
-            return frCancel;
-        }
-        const int result = Answers.front()(data);
-        Answers.pop_front();
-        data.Accepted = result == frOk || result == frAll;
-        return result;
-    }
-};
 
 struct FindFixture : ::testing::Test, TEditorFixture {
     TFindFormData Form;

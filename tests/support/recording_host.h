@@ -20,6 +20,8 @@ public:
         TMsgDlgType Kind;
         TMsgDlgButtons Buttons;
         std::optional<TMsgDlgBtn> DefaultButton; // set by MessageDialogDefault
+        int X = -1;                              // set by MessageDialogPos
+        int Y = -1;
     };
 
     TGridGeometry* Geo = nullptr; // scroll positions land here, as the scroll bar would
@@ -68,6 +70,15 @@ public:
         Answers.pop_front();
         return answer;
     }
+    int MessageDialogPos(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                         int helpContext, int x, int y) override {
+        const int answer = MessageDialog(text, kind, buttons, helpContext);
+        Messages.back().X = x;
+        Messages.back().Y = y;
+        return answer;
+    }
+    TScreenPlace Screen{0, 1280, 1024};
+    TScreenPlace ScreenPlace() override { return Screen; }
     void Beep() override { ++Beeps; }
 
     // --- files ---

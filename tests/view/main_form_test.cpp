@@ -4,6 +4,8 @@
 #include "core/editor_state.h"
 #include "core/status_text.h"
 #include "dialogs/find_form_data.h"
+#include "dialogs/goto_form_data.h"
+#include "dialogs/insert_bytes_form_data.h"
 #include "files/file_commands.h"
 #include "platform/deferred_host.h"
 #include "support/document_bytes.h"
@@ -322,14 +324,14 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
     };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Case cases[] = {
-        {"shift+del (delete bytes, disabled)", Qt::Key_Delete, Qt::ShiftModifier, "\x7f"},
+        {"shift+del (delete bytes, cancelled)", Qt::Key_Delete, Qt::ShiftModifier, "\x7f"},
         {"shift+ctrl+del", Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier, "\x7f"},
         {"escape", Qt::Key_Escape, none, "\x1b"},
         {"return", Qt::Key_Return, none, "\r"},
         {"enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier, "\r"},
         {"shift+return", Qt::Key_Return, Qt::ShiftModifier, "\r"},
         {"shift+backspace", Qt::Key_Backspace, Qt::ShiftModifier, "\b"},
-        {"shift+ins (insert bytes, disabled)", Qt::Key_Insert, Qt::ShiftModifier, ""},
+        {"shift+ins (insert bytes, cancelled)", Qt::Key_Insert, Qt::ShiftModifier, ""},
         // No other byte has the cursor byte's value: the walk beeps.
         {"shift+right (next identical byte)", Qt::Key_Right, Qt::ShiftModifier, "", 1},
         {"f1 (help, disabled)", Qt::Key_F1, none, ""},
@@ -337,6 +339,8 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
         {"alt+a", Qt::Key_A, Qt::AltModifier, "a"},
         {"ctrl+a", Qt::Key_A, Qt::ControlModifier, "\x01"},
     };
+    Form->GotoFormHook = [](TGotoFormData&) { return 2; };
+    Form->InsertBytesFormHook = [](TInsertBytesFormData&) { return 2; };
     for (const bool chars : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (chars ? " in the characters" : " in the numbers"));
@@ -573,7 +577,8 @@ TEST_F(MainForm, EnabledStatesFollowTheDocument) {
     }
     EXPECT_TRUE(Form->SpeedButton("SaveSB")->isEnabled());
     // Commands whose work is not built yet stay disabled with any document.
-    EXPECT_FALSE(Form->Item("ReplaceMainMenuItem")->isEnabled());
+    EXPECT_FALSE(Form->Item("CompareMenuItem")->isEnabled());
+    EXPECT_TRUE(Form->Item("ReplaceMainMenuItem")->isEnabled());
 }
 
 TEST_F(MainForm, FindKeysAndTheirItemsFollowTheDialogsConfirmation) {

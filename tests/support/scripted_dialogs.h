@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dialogs/find_form_data.h"
+#include "dialogs/goto_form_data.h"
+#include "dialogs/insert_bytes_form_data.h"
+#include "platform/dialog_host.h"
+
+#include <deque>
+#include <functional>
+
+// Answers the program's dialogs from scripts, as a person would fill them in and close them.
+// An empty script cancels.
+struct TScriptedDialogs : TDialogHost {
+    std::deque<std::function<int(TFindFormData&)>> Answers;
+    std::deque<std::function<int(TGotoFormData&)>> GotoAnswers;
+    std::deque<std::function<int(TInsertBytesFormData&)>> InsertAnswers;
+    int Shown = 0;
+    // What the goto dialog offered when it was shown, and in which mode.
+    std::deque<std::int32_t> GotoOffered;
+    std::deque<bool> GotoModes;
+    std::deque<bool> InsertModes;
+
+    int ExecuteFindForm(TFindFormData& data) override {
+        ++Shown;
+        data.Accepted = false;
+        const int result = Next(Answers, data, frCancel);
+        data.Accepted = result == frOk || result == frAll;
+        return result;
+    }
+    int ExecuteGotoForm(TGotoFormData& data) override {
+        GotoOffered.push_back(data.NumberData.Value);
+        GotoModes.push_back(data.GotoMode);
+        return Next(GotoAnswers, data, 2);
+    }
+    int ExecuteInsertBytesForm(TInsertBytesFormData& data) override {
+        InsertModes.push_back(data.AppendMode);
+        const int result = Next(InsertAnswers, data, 2);
+        // The real dialog cannot be confirmed without a count and a pattern.
+        return result == 1 && !data.CanConfirm() ? 2 : result;
+    }
+
+private:
+    template <class T>
+    static int Next(std::deque<std::function<int(T&)>>& script, T& data, int cancel) {
+        if (script.empty()) {
+            return cancel;
+        }
+        auto answer = script.front();
+        script.pop_front();
+        return answer(data);
+    }
+};
