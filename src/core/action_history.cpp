@@ -103,8 +103,7 @@ bool TActions::TakeReplaceStep(bool undo) {
     for (std::int32_t i = from; i >= 0 && i < Count() && At(i).Group == g; i += way) {
         step.push_back(List[static_cast<std::size_t>(i)].get());
     }
-    const auto outcome =
-        undo ? ReplaceSteps::Undo(State, step) : ReplaceSteps::Redo(State, step);
+    const auto outcome = undo ? ReplaceSteps::Undo(State, step) : ReplaceSteps::Redo(State, step);
     switch (outcome) {
     case ReplaceSteps::TOutcome::NotInOrder:
         return false;

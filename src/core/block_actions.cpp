@@ -309,8 +309,7 @@ bool ChainRuns(const std::vector<TAction*>& sequence, bool undo, std::int64_t si
     return runs.front().Position >= 0 && runs.back().Position + outLength <= size;
 }
 
-ReplaceSteps::TOutcome TakeStep(TEditorState& s, const std::vector<TAction*>& sequence,
-                                bool undo) {
+ReplaceSteps::TOutcome TakeStep(TEditorState& s, const std::vector<TAction*>& sequence, bool undo) {
     using ReplaceSteps::TOutcome;
     if (sequence.size() < 2) {
         return TOutcome::NotInOrder; // a single replacement goes the ordinary way
@@ -327,10 +326,9 @@ ReplaceSteps::TOutcome TakeStep(TEditorState& s, const std::vector<TAction*>& se
         return TOutcome::NotInOrder; // one by one, the replacement that does not fit fails
     }
     try {
-        DocumentEdit::ExchangeRuns(s, TStepRuns{runs}, n, outLength, inLength,
-                                   [&](std::int64_t i) {
-                                       return runs[static_cast<std::size_t>(i)].Bytes->data();
-                                   });
+        DocumentEdit::ExchangeRuns(s, TStepRuns{runs}, n, outLength, inLength, [&](std::int64_t i) {
+            return runs[static_cast<std::size_t>(i)].Bytes->data();
+        });
     } catch (const std::bad_alloc&) {
         s.Host.RequestRelayout();
         ShowMemoryError(s, ReplaceFailDe, ReplaceFailEn);

@@ -38,10 +38,11 @@ public:
 
     // A replacement its run has made already (done, at position): Buffer1 takes the length bytes
     // replaced, Buffer2 the replacement. Throws std::bad_alloc when the copies cannot be had.
-    static std::unique_ptr<TReplaceAction>
-    MakeDone(const TByteDocument& d, std::int32_t group, std::int32_t position, bool inCharArea,
-             const std::uint8_t* replaced, std::int32_t length,
-             const std::vector<std::uint8_t>& replacement);
+    static std::unique_ptr<TReplaceAction> MakeDone(const TByteDocument& d, std::int32_t group,
+                                                    std::int32_t position, bool inCharArea,
+                                                    const std::uint8_t* replaced,
+                                                    std::int32_t length,
+                                                    const std::vector<std::uint8_t>& replacement);
 
 private:
     TReplaceAction(std::uint8_t kind, std::int32_t group) : TAction(kind, group) {}

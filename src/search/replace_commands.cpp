@@ -91,11 +91,10 @@ struct TBitRuns {
 class TRun {
 public:
     TRun(TEditorState& s, const TFindFormData& form, TClock& clock, bool replace, bool allMode)
-        : S(s), Clock(clock), Replace(replace), AllMode(allMode),
-          Pattern(form.FindData.Bytes), Replacement(form.ReplaceData.Bytes),
-          L(static_cast<std::int64_t>(Pattern.size())),
-          R(static_cast<std::int64_t>(Replacement.size())), Fold(!form.CaseCB),
-          Code(form.MarkCode), Prompting(form.ConfirmCB), Backward(form.DirectionUpRB) {
+        : S(s), Clock(clock), Replace(replace), AllMode(allMode), Pattern(form.FindData.Bytes),
+          Replacement(form.ReplaceData.Bytes), L(static_cast<std::int64_t>(Pattern.size())),
+          R(static_cast<std::int64_t>(Replacement.size())), Fold(!form.CaseCB), Code(form.MarkCode),
+          Prompting(form.ConfirmCB), Backward(form.DirectionUpRB) {
         Group = S.NextGroup();
         Area = S.Geo.InCharArea(S.Geo.CursorColumn);
         if (form.BeginCursorRB) {
@@ -128,12 +127,10 @@ private:
         }
         return hit + (replaced ? R : L);
     }
-    bool WouldBeTooLarge(std::int64_t size) const {
-        return size + R - L > TByteDocument::MaxSize;
-    }
+    bool WouldBeTooLarge(std::int64_t size) const { return size + R - L > TByteDocument::MaxSize; }
     void ShowTooLarge() {
-        S.Host.MessageDialog(Tr(S.Language, TooLargeDe, TooLargeEn), TMsgDlgType::Error,
-                             mbOKOnly, 0);
+        S.Host.MessageDialog(Tr(S.Language, TooLargeDe, TooLargeEn), TMsgDlgType::Error, mbOKOnly,
+                             0);
     }
 
     // The hits asked about one by one. Answers whether the run is over; when All was answered,
@@ -174,8 +171,8 @@ private:
         const TGridGeometry& g = S.Geo;
         const int lineTop = screen.ViewTop + (g.CursorLine - g.TopLine) * g.LineHeight;
         const TPromptPlace place = PromptPlace(lineTop, screen.ScreenWidth, screen.ScreenHeight);
-        const char* question =
-            Replace ? Tr(S.Language, "Ersetzen?", "Replace?") : Tr(S.Language, "Markieren?", "Mark?");
+        const char* question = Replace ? Tr(S.Language, "Ersetzen?", "Replace?")
+                                       : Tr(S.Language, "Markieren?", "Mark?");
         return S.Host.MessageDialogPos(question, TMsgDlgType::Confirmation, mbYesNoCancelAll, 0,
                                        place.X, place.Y);
     }
@@ -186,8 +183,8 @@ private:
         if (!Replace) {
             for (std::int32_t i = p; i < p + L; ++i) {
                 if (S.Doc.Marks[i] != Code) {
-                    S.Actions.AddAction(
-                        std::make_unique<TMarkAction>(akMark, Group, i, Area, Code), true);
+                    S.Actions.AddAction(std::make_unique<TMarkAction>(akMark, Group, i, Area, Code),
+                                        true);
                     Recorded = true;
                 }
             }
@@ -359,9 +356,9 @@ private:
                     S.Doc, Group, static_cast<std::int32_t>(w.Hit), Area, S.Doc.Data + w.Source,
                     static_cast<std::int32_t>(L), Replacement));
             }
-            DocumentEdit::ExchangeRuns(
-                S, TBitRuns{bits, from, to, Walked}, Walked, static_cast<std::int32_t>(L),
-                static_cast<std::int32_t>(R), [&](std::int64_t) { return Replacement.data(); });
+            DocumentEdit::ExchangeRuns(S, TBitRuns{bits, from, to, Walked}, Walked,
+                                       static_cast<std::int32_t>(L), static_cast<std::int32_t>(R),
+                                       [&](std::int64_t) { return Replacement.data(); });
             S.Doc.ChangeCount += static_cast<std::int32_t>(Walked);
             history.AddDoneBatch(Walked, std::move(newest));
         } catch (const std::bad_alloc&) {
@@ -375,8 +372,8 @@ private:
     void FailPass() {
         DocumentEdit::RefitToSize(S);
         S.Host.RequestRelayout();
-        S.Host.MessageDialog(Tr(S.Language, PassFailDe, PassFailEn), TMsgDlgType::Error,
-                             mbOKOnly, 0);
+        S.Host.MessageDialog(Tr(S.Language, PassFailDe, PassFailEn), TMsgDlgType::Error, mbOKOnly,
+                             0);
         S.Actions.Forget();
     }
 
@@ -386,8 +383,9 @@ private:
         S.Geo.SetCursorToByte(static_cast<std::int32_t>(LastHit), InCharAreaNow(), true);
         std::string text;
         if (EstimateMinutesShown >= 60) {
-            text = Tr(S.Language, "Geschätzte Zeit für diese Operation: Mehrere Stunden. Fortfahren?",
-                      "Estimated time for this operation: Several hours. Continue?");
+            text =
+                Tr(S.Language, "Geschätzte Zeit für diese Operation: Mehrere Stunden. Fortfahren?",
+                   "Estimated time for this operation: Several hours. Continue?");
         } else {
             const std::string m = std::to_string(EstimateMinutesShown);
             text = S.Language == LangGerman

@@ -11,8 +11,7 @@ std::int64_t RoundHalfEven(std::int64_t num, std::int64_t den);
 // The percentage of a run from start to end that lies behind hit: (hit - start) / (end - start)
 // forward, (start - hit) / (start - end) backward, times 100; -1 when end equals start (no
 // percentage can be shown).
-std::int64_t ProgressPercent(std::int64_t hit, std::int64_t start, std::int64_t end,
-                             bool backward);
+std::int64_t ProgressPercent(std::int64_t hit, std::int64_t start, std::int64_t end, bool backward);
 
 // The projected minutes of a replace run that found ahead hits when it counted, is done hits
 // past that count and has taken elapsed milliseconds since: elapsed scaled by ahead / done when
