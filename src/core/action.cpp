@@ -75,16 +75,13 @@ void ShowMemoryError(TEditorState& s, const char* german, const char* english) {
 
 namespace {
 
-constexpr const char* MemoryErrorDe = "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher.";
-constexpr const char* MemoryErrorEn = "Operation failed! Possible reason: Not enough memory.";
-
 // A single byte that cannot be opened: the document is unchanged (growth comes first), so the
 // window is brought back in line and the user is told. The history then drops what it recorded.
 bool FailSingleByteGrowth(TEditorState& s) {
     DocumentEdit::RefitToSize(s);
     s.Host.RequestRelayout();
     s.Host.PaintPendingUpdates();
-    ShowMemoryError(s, MemoryErrorDe, MemoryErrorEn);
+    ShowMemoryError(s, MemoryText::FailedDe, MemoryText::FailedEn);
     return false;
 }
 

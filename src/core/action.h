@@ -116,5 +116,19 @@ void CloseGap(TEditorState& s, std::int32_t p, std::int32_t k);
 void RefitToSize(TEditorState& s);
 } // namespace DocumentEdit
 
+// The memory shortage messages: the plain one, and those that follow a loss of the history.
+namespace MemoryText {
+inline constexpr const char* FailedDe = "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher.";
+inline constexpr const char* FailedEn = "Operation failed! Possible reason: Not enough memory.";
+inline constexpr const char* UndoDeleteFailedDe =
+    "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher. Bitte beenden Sie das Programm!";
+inline constexpr const char* UndoDeleteFailedEn =
+    "Operation failed! Possible reason: Not enough memory. Please close this application.";
+inline constexpr const char* ReplaceFailedDe =
+    "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher. Bitte Programm beenden!";
+inline constexpr const char* ReplaceFailedEn =
+    "Operation failed! Possible reason: Not enough memory. Close application!";
+} // namespace MemoryText
+
 // Shows the memory shortage message of an action as an error box.
 void ShowMemoryError(TEditorState& s, const char* german, const char* english);

@@ -10,16 +10,7 @@
 
 namespace {
 
-constexpr const char* InsertFailDe = "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher.";
-constexpr const char* InsertFailEn = "Operation failed! Possible reason: Not enough memory.";
-constexpr const char* UndoDeleteFailDe =
-    "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher. Bitte beenden Sie das Programm!";
-constexpr const char* UndoDeleteFailEn =
-    "Operation failed! Possible reason: Not enough memory. Please close this application.";
-constexpr const char* ReplaceFailDe =
-    "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher. Bitte Programm beenden!";
-constexpr const char* ReplaceFailEn =
-    "Operation failed! Possible reason: Not enough memory. Close application!";
+using namespace MemoryText;
 
 // After a failed growth: the document is still the one from before, the blocks are fitted back
 // to it, the window catches up and the action is void from now on.
@@ -67,7 +58,7 @@ bool TInsertBytesAction::DoAction(TEditorState& s) {
         DocumentEdit::OpenGap(s, p, k);
     } catch (const std::bad_alloc&) {
         Recover(s, *this, true);
-        ShowMemoryError(s, InsertFailDe, InsertFailEn);
+        ShowMemoryError(s, FailedDe, FailedEn);
         return false;
     }
     // Fill by doubling the pattern already written: the pattern repeats from its start.
@@ -113,7 +104,7 @@ TDeleteBytesAction::TDeleteBytesAction(TEditorState& s, std::uint8_t kind, std::
         Buffer1 = {};
         Buffer2 = {};
         Recover(s, *this, true);
-        ShowMemoryError(s, InsertFailDe, InsertFailEn);
+        ShowMemoryError(s, FailedDe, FailedEn);
     }
 }
 
@@ -137,7 +128,7 @@ bool TDeleteBytesAction::UndoAction(TEditorState& s) {
         DocumentEdit::OpenGap(s, Position, Length1);
     } catch (const std::bad_alloc&) {
         Recover(s, *this, true);
-        ShowMemoryError(s, UndoDeleteFailDe, UndoDeleteFailEn);
+        ShowMemoryError(s, UndoDeleteFailedDe, UndoDeleteFailedEn);
         return false;
     }
     std::memcpy(s.Doc.Data + Position, Buffer1.data(), static_cast<std::size_t>(Length1));
@@ -170,7 +161,7 @@ TReplaceAction::TReplaceAction(TEditorState& s, std::uint8_t kind, std::int32_t 
         Buffer2 = {};
         Length2 = 0;
         Recover(s, *this, false);
-        ShowMemoryError(s, ReplaceFailDe, ReplaceFailEn);
+        ShowMemoryError(s, ReplaceFailedDe, ReplaceFailedEn);
     }
 }
 
@@ -204,7 +195,7 @@ bool TReplaceAction::DoAction(TEditorState& s) {
         Exchange(s, Length1, Buffer2, Length2);
     } catch (const std::bad_alloc&) {
         Recover(s, *this, false);
-        ShowMemoryError(s, ReplaceFailDe, ReplaceFailEn);
+        ShowMemoryError(s, ReplaceFailedDe, ReplaceFailedEn);
         return false;
     }
     ++s.Doc.ChangeCount;
@@ -220,7 +211,7 @@ bool TReplaceAction::UndoAction(TEditorState& s) {
         Exchange(s, Length2, Buffer1, Length1);
     } catch (const std::bad_alloc&) {
         Recover(s, *this, false);
-        ShowMemoryError(s, ReplaceFailDe, ReplaceFailEn);
+        ShowMemoryError(s, ReplaceFailedDe, ReplaceFailedEn);
         return false;
     }
     --s.Doc.ChangeCount;
@@ -331,7 +322,7 @@ ReplaceSteps::TOutcome TakeStep(TEditorState& s, const std::vector<TAction*>& se
         });
     } catch (const std::bad_alloc&) {
         s.Host.RequestRelayout();
-        ShowMemoryError(s, ReplaceFailDe, ReplaceFailEn);
+        ShowMemoryError(s, ReplaceFailedDe, ReplaceFailedEn);
         return TOutcome::Failed;
     }
     s.Doc.ChangeCount += static_cast<std::int32_t>(undo ? -n : n);

@@ -56,10 +56,7 @@ void TBlockCommands::InsertRun(std::int32_t position, bool inCharArea) {
     const std::int32_t count = InsertData.CountData.Value;
     // A run that cannot fit is refused before anything is recorded, so nothing is forgotten.
     if (static_cast<std::int64_t>(S.Doc.Size) + count > TByteDocument::MaxSize) {
-        S.Host.MessageDialog(Tr(S.Language,
-                                "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher.",
-                                "Operation failed! Possible reason: Not enough memory."),
-                             TMsgDlgType::Error, mbOKOnly, 0);
+        ShowMemoryError(S, MemoryText::FailedDe, MemoryText::FailedEn);
         return;
     }
     const TBytesData& fill = InsertData.FillData;

@@ -22,13 +22,6 @@
 
 namespace {
 
-constexpr const char* TooLargeDe = "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher.";
-constexpr const char* TooLargeEn = "Operation failed! Possible reason: Not enough memory.";
-constexpr const char* PassFailDe =
-    "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher. Bitte Programm beenden!";
-constexpr const char* PassFailEn =
-    "Operation failed! Possible reason: Not enough memory. Close application!";
-
 // The hits of one pass, one bit per document position.
 class THitBits {
 public:
@@ -128,10 +121,7 @@ private:
         return hit + (replaced ? R : L);
     }
     bool WouldBeTooLarge(std::int64_t size) const { return size + R - L > TByteDocument::MaxSize; }
-    void ShowTooLarge() {
-        S.Host.MessageDialog(Tr(S.Language, TooLargeDe, TooLargeEn), TMsgDlgType::Error, mbOKOnly,
-                             0);
-    }
+    void ShowTooLarge() { ShowMemoryError(S, MemoryText::FailedDe, MemoryText::FailedEn); }
 
     // The hits asked about one by one. Answers whether the run is over; when All was answered,
     // the hit just asked about is left for the run without prompts (Start still finds it).
@@ -372,8 +362,7 @@ private:
     void FailPass() {
         DocumentEdit::RefitToSize(S);
         S.Host.RequestRelayout();
-        S.Host.MessageDialog(Tr(S.Language, PassFailDe, PassFailEn), TMsgDlgType::Error, mbOKOnly,
-                             0);
+        ShowMemoryError(S, MemoryText::ReplaceFailedDe, MemoryText::ReplaceFailedEn);
         S.Actions.Forget();
     }
 

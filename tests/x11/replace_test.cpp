@@ -1,9 +1,7 @@
 // Replace, Goto and the byte-run commands through the real window with keys only, in English
 // and in German, each checked by the bytes saved to disk.
 
-#include "x11/x_session.h"
-
-#include <QTemporaryDir>
+#include "x11/document_session.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +16,7 @@ namespace {
 using namespace x11;
 using namespace std::chrono_literals;
 
-struct Runs : ::testing::Test {
-    TXServer Server;
-    TEditorUser User;
-    QTemporaryDir Files;
-
-    void SetUp() override { ASSERT_TRUE(Server.Ok()) << Server.Error(); }
-
-    std::string Path() const { return Files.path().toStdString() + "/doc.bin"; }
-    std::string Saved() const {
-        std::ifstream in(Path(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    // Saves with Ctrl+S, answers the overwrite question with the key of its Yes button and
-    // waits until the file holds what is expected (or times out).
-    std::string SaveAndRead(TEditor& editor, const std::string& yes,
-                            const std::string& expected) const {
-        EXPECT_TRUE(editor.TypeKeys({"ctrl+s"}));
-        const std::optional<TWindow> question = editor.WaitForOtherWindow();
-        EXPECT_TRUE(question.has_value()) << editor.Log();
-        if (question) {
-            EXPECT_TRUE(editor.SendKeys({yes}, question->Id));
-        }
-        for (int i = 0; i < 200 && Saved() != expected; ++i) {
-            std::this_thread::sleep_for(25ms);
-        }
-        return Saved();
-    }
+struct Runs : TDocumentSession {
     // Opens a dialog with its key, checks its title and types into it.
     static void RunDialog(TEditor& editor, const std::string& key, const std::string& title,
                           const std::vector<std::string>& keys) {
