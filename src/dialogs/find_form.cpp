@@ -1,22 +1,17 @@
 #include "dialogs/find_form.h"
 
-#include "core/grid_geometry.h"
 #include "dialogs/access_keys.h"
 #include "dialogs/bytes_edit.h"
 #include "dialogs/find_form_data.h"
 #include "i18n/language.h"
 #include "view/bevel.h"
-#include "view/glyphs/tool_bar_glyphs.h"
-#include "view/speed_button.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <functional>
 #include <tuple>
@@ -29,20 +24,20 @@ constexpr int MarkPanelHeight = 56;
 constexpr int OptionPanelHeight = 70;
 constexpr int ButtonPanelHeight = 55;
 constexpr int FieldLeft = 56;
-constexpr int FieldWidth = 274;
-constexpr int FieldHeight = 24;
-constexpr int FieldTops[] = {22, 57, 92};
+constexpr int LabelLeft = 8;
+
+// Both sequences' fields; the labels span the room left of the frames.
+constexpr TSequenceLayout SequenceLayout{
+    .Frames = {{{FieldLeft, 22}, {FieldLeft, 57}, {FieldLeft, 92}}},
+    .FrameWidth = 274,
+    .Labels = {{{LabelLeft, 22}, {LabelLeft, 57}, {LabelLeft, 92}}},
+    .LabelWidth = FieldLeft - LabelLeft,
+};
 constexpr int ButtonWidth = 85;
 constexpr int ButtonHeight = 25;
 
-// The fixed captions, German and English; the mode-dependent ones are set in SetCaptions.
-struct TFindCaption {
-    const char* Name;
-    const char* German;
-    const char* English;
-};
-
-constexpr TFindCaption Captions[] = {
+// The fixed captions; the mode-dependent ones are set in SetCaptions.
+constexpr TFormCaption Captions[] = {
     {"FLabel", "Suchen nach:", "To find:"},
     {"HexFLabel", "&Hex:", "&Hex:"},
     {"DecFLabel", "&Dez:", "&Dec:"},
@@ -89,13 +84,6 @@ private:
     QColor Color;
 };
 
-QLabel* MakeLabel(const char* name, QWidget* parent, int x, int y) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(x, y);
-    return label;
-}
-
 template <typename T> T* Named(T* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -132,72 +120,28 @@ TFindForm::TFindForm(TFindFormData& data, TEntryEnvironment& env, const int& lan
 TFindForm::~TFindForm() {
     // FormDestroy: the data outlives its fields.
     for (TBytesData* d : {&Data.FindData, &Data.ReplaceData}) {
-        d->HexDataEdit = nullptr;
-        d->DecDataEdit = nullptr;
-        d->CharDataEdit = nullptr;
+        TSequenceFields::Detach(*d);
         d->OnChange = nullptr;
     }
 }
 
 void TFindForm::BuildSequence(TSequenceFields& s, TBytesData& data, const char* prefix) {
     const QString p = QLatin1String(prefix);
-    s.Panel = new QWidget(this);
-    s.Panel->setObjectName(p == "F" ? QStringLiteral("FindPanel") : QStringLiteral("ReplacePanel"));
-    s.Panel->setGeometry(0, 0, ClientWidth, SequencePanelHeight);
-    MakeLabel(p == "F" ? "FLabel" : "RLabel", s.Panel, 8, 4);
-    s.Hex = new THexDataEdit(Env);
-    s.Dec = new TDecDataEdit(Env);
-    s.Char = new TCharDataEdit(Env);
-    THexDataEdit* const edits[] = {s.Hex, s.Dec, s.Char};
-    const char* const kinds[] = {"Hex", "Dec", "Char"};
-    for (std::size_t k = 0; k < 3; ++k) {
-        auto* frame = new QFrame(s.Panel);
-        frame->setObjectName(QLatin1String(kinds[k]) + p + QStringLiteral("Panel"));
-        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        frame->setGeometry(FieldLeft, FieldTops[k], FieldWidth, FieldHeight);
-        const int border = frame->frameWidth();
-        THexDataEdit* edit = edits[k];
-        edit->setObjectName(QLatin1String(kinds[k]) + p + QStringLiteral("Edit"));
-        edit->setParent(frame);
-        edit->BytesData = &data;
-        // The field is one grid line high and the frame closes around it.
-        edit->setGeometry(border, border, FieldWidth - 2 * border, Env.Geo.LineHeight - 1);
-        frame->setFixedHeight(edit->height() + 2 * border);
-        s.Frames[k] = frame;
-
-        auto* label = new QLabel(s.Panel);
-        label->setObjectName(QLatin1String(kinds[k]) + p + QStringLiteral("Label"));
-        label->setBuddy(edit);
-        label->setGeometry(8, frame->y(), FieldLeft - 8, frame->height());
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-        auto* clear = new TModernSpeedButton(s.Panel);
-        clear->setObjectName(QStringLiteral("Clear") + QLatin1String(kinds[k]) + p +
-                             QStringLiteral("SB"));
-        clear->SetGlyph(ToolBarGlyph(clear->objectName()));
-        clear->setGeometry(frame->x() + frame->width() + Env.Geo.CharWidth,
-                           frame->y() + frame->height() / 2 - 22 / 2, 28, 22);
-        connect(clear, &TModernSpeedButton::Clicked, this, [&data, edit] {
-            data.Clear();
-            edit->setFocus(Qt::OtherFocusReason);
-        });
-        s.Clear[k] = clear;
-    }
-    s.Hex->ArrowDownControl = s.Dec;
-    s.Dec->ArrowUpControl = s.Hex;
-    s.Dec->ArrowDownControl = s.Char;
-    s.Char->ArrowUpControl = s.Dec;
-    data.HexDataEdit = s.Hex;
-    data.DecDataEdit = s.Dec;
-    data.CharDataEdit = s.Char;
-    Named(new TBevel(s.Panel), p == "F" ? "Bevel2" : "Bevel1")
+    auto* panel = new QWidget(this);
+    panel->setObjectName(p == "F" ? QStringLiteral("FindPanel") : QStringLiteral("ReplacePanel"));
+    panel->setGeometry(0, 0, ClientWidth, SequencePanelHeight);
+    MakeFormLabel(*panel, p == "F" ? "FLabel" : "RLabel", 8, 4);
+    TSequenceLayout layout = SequenceLayout;
+    layout.Suffix = prefix;
+    s.Build(*panel, Env, data, layout);
+    Named(new TBevel(panel), p == "F" ? "Bevel2" : "Bevel1")
         ->setGeometry(8, SequencePanelHeight - 4, ClientWidth - 16, 2);
 }
 
 void TFindForm::BuildMarkPanel() {
     MarkPanelW = Named(new QWidget(this), "MarkPanel");
     MarkPanelW->setGeometry(0, 0, ClientWidth, MarkPanelHeight);
-    MakeLabel("MarkLabel", MarkPanelW, 8, 4);
+    MakeFormLabel(*MarkPanelW, "MarkLabel", 8, 4);
     static const char* const radios[] = {"RRadioButton", "GRadioButton", "BRadioButton",
                                          "CRadioButton", "MRadioButton", "YRadioButton"};
     static const char* const shapes[] = {"RShape", "GShape", "BShape",
@@ -227,7 +171,7 @@ void TFindForm::BuildMarkPanel() {
 void TFindForm::BuildOptionPanel() {
     OptionPanelW = Named(new QWidget(this), "OptionPanel");
     OptionPanelW->setGeometry(0, 0, ClientWidth, OptionPanelHeight);
-    MakeLabel("OptionLabel", OptionPanelW, 8, 4);
+    MakeFormLabel(*OptionPanelW, "OptionLabel", 8, 4);
     CaseBox = Named(new QCheckBox(OptionPanelW), "CaseCB");
     CaseBox->setGeometry(16, 22, 122, 18);
     ConfirmBox = Named(new QCheckBox(OptionPanelW), "ConfirmCB");
@@ -241,7 +185,7 @@ void TFindForm::BuildOptionPanel() {
                               const char* first, const char* second) {
         auto* box = Named(new QWidget(OptionPanelW), panel);
         box->setGeometry(left, 0, width, OptionPanelHeight - 4);
-        MakeLabel(heading, box, 0, 4);
+        MakeFormLabel(*box, heading, 0, 4);
         auto* a = Named(new QRadioButton(box), first);
         a->setGeometry(0, 22, width - 2, 18);
         auto* b = Named(new QRadioButton(box), second);
@@ -283,7 +227,7 @@ QLabel* TFindForm::Label(const char* name) const {
 
 void TFindForm::SetCaptions() {
     const int lang = Language;
-    for (const TFindCaption& c : Captions) {
+    for (const TFormCaption& c : Captions) {
         const QString text = QString::fromUtf8(Tr(lang, c.German, c.English));
         if (auto* label = findChild<QLabel*>(QLatin1String(c.Name))) {
             label->setText(text);
@@ -345,13 +289,7 @@ void TFindForm::FormShow() {
 
 void TFindForm::showEvent(QShowEvent* event) {
     FormShow();
-    // Centred on the screen, by the outer size where the window system tells it.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        const QSize frame = frameGeometry().size().expandedTo(size());
-        move(area.x() + (area.width() - frame.width()) / 2,
-             area.y() + (area.height() - frame.height()) / 2);
-    }
+    CentreOnScreen(*this);
     QDialog::showEvent(event);
 }
 

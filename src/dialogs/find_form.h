@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/entry_control.h"
+#include "dialogs/form_parts.h"
 
 #include <QDialog>
 
@@ -10,10 +11,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class TCharDataEdit;
-class TDecDataEdit;
-class THexDataEdit;
-class TModernSpeedButton;
 class TBytesData;
 struct TFindFormData;
 
@@ -30,15 +27,8 @@ public:
               QWidget* parent = nullptr);
     ~TFindForm() override;
 
-    // The widgets, for tests and for the commands' callers.
-    struct TSequenceFields {
-        QWidget* Panel = nullptr;         // the find or the replace panel
-        std::array<QWidget*, 3> Frames{}; // bordered hosts of the three fields
-        THexDataEdit* Hex = nullptr;
-        TDecDataEdit* Dec = nullptr;
-        TCharDataEdit* Char = nullptr;
-        std::array<TModernSpeedButton*, 3> Clear{};
-    };
+    // The widgets, for tests and for the commands' callers. A sequence's Panel is the find or the
+    // replace panel.
     const TSequenceFields& FindFields() const { return F; }
     const TSequenceFields& ReplaceFields() const { return R; }
     QWidget* MarkPanel() const { return MarkPanelW; }

@@ -1,6 +1,7 @@
 #include "dialogs/form_parts.h"
 
 #include "core/grid_geometry.h"
+#include "dialogs/bytes_edit.h"
 #include "dialogs/int_edit.h"
 #include "i18n/language.h"
 #include "view/glyphs/tool_bar_glyphs.h"
@@ -101,4 +102,63 @@ void TNumberPair::Clear(TIntData& data, const void* sender, QWidget* field) {
         edit->DoUpdate();
     }
     field->setFocus(Qt::OtherFocusReason);
+}
+
+void TSequenceFields::Build(QWidget& parent, TEntryEnvironment& env, TBytesData& data,
+                            const TSequenceLayout& layout) {
+    Panel = &parent;
+    Hex = new THexDataEdit(env);
+    Dec = new TDecDataEdit(env);
+    Char = new TCharDataEdit(env);
+    THexDataEdit* const edits[] = {Hex, Dec, Char};
+    const char* const kinds[] = {"Hex", "Dec", "Char"};
+    const int fieldHeight = env.Geo.LineHeight - 1;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto name = [&](const char* before, const char* after) {
+            return QByteArray(before) + kinds[k] + layout.Suffix + after;
+        };
+        auto* frame = new QFrame(&parent);
+        frame->setObjectName(QLatin1String(name("", "Panel")));
+        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        const int border = frame->frameWidth();
+        // The field is one grid line high and the frame closes around it.
+        const QPoint at = layout.Frames[k];
+        frame->setGeometry(at.x(), at.y(), layout.FrameWidth, fieldHeight + 2 * border);
+        frame->setFixedHeight(frame->height());
+        THexDataEdit* edit = edits[k];
+        edit->setObjectName(QLatin1String(name("", "Edit")));
+        edit->setParent(frame);
+        edit->BytesData = &data;
+        edit->setGeometry(border, border, layout.FrameWidth - 2 * border, fieldHeight);
+        Frames[k] = frame;
+
+        const QPoint labelAt = layout.Labels[k];
+        QLabel* label =
+            MakeFormLabel(parent, name("", "Label").constData(), labelAt.x(), labelAt.y());
+        label->setBuddy(edit);
+        if (layout.LabelWidth > 0) {
+            label->resize(layout.LabelWidth, frame->height());
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+
+        Clear[k] =
+            MakeClearButton(parent, name("Clear", "SB").constData(), *frame, env.Geo.CharWidth);
+        QObject::connect(Clear[k], &TModernSpeedButton::Clicked, &parent, [&data, edit] {
+            data.Clear();
+            edit->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    Hex->ArrowDownControl = Dec;
+    Dec->ArrowUpControl = Hex;
+    Dec->ArrowDownControl = Char;
+    Char->ArrowUpControl = Dec;
+    data.HexDataEdit = Hex;
+    data.DecDataEdit = Dec;
+    data.CharDataEdit = Char;
+}
+
+void TSequenceFields::Detach(TBytesData& data) {
+    data.HexDataEdit = nullptr;
+    data.DecDataEdit = nullptr;
+    data.CharDataEdit = nullptr;
 }

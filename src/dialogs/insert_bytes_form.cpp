@@ -1,6 +1,5 @@
 #include "dialogs/insert_bytes_form.h"
 
-#include "core/grid_geometry.h"
 #include "dialogs/access_keys.h"
 #include "dialogs/bytes_edit.h"
 #include "dialogs/find_form.h"
@@ -8,9 +7,7 @@
 #include "dialogs/int_edit.h"
 #include "i18n/language.h"
 #include "view/bevel.h"
-#include "view/speed_button.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
@@ -19,19 +16,12 @@ namespace {
 constexpr int ResultOk = 1;
 constexpr int ResultCancel = 2;
 
-constexpr int FillWidth = 274;
-constexpr int FillHeight = 24;
-
-// The pattern's fields: kind, frame and label positions.
-struct TFillPlace {
-    const char* Kind;
-    QPoint Panel;
-    QPoint Label;
-};
-constexpr TFillPlace FillPlaces[] = {
-    {"Hex", {57, 115}, {25, 119}},
-    {"Dec", {57, 150}, {26, 154}},
-    {"Char", {58, 185}, {25, 189}},
+// The pattern's fields.
+constexpr TSequenceLayout FillLayout{
+    .Suffix = "F",
+    .Frames = {{{57, 115}, {57, 150}, {58, 185}}},
+    .FrameWidth = 274,
+    .Labels = {{{25, 119}, {26, 154}, {25, 189}}},
 };
 
 // The captions every mode shares; the title follows the mode.
@@ -70,7 +60,9 @@ TInsertBytesForm::TInsertBytesForm(TInsertBytesFormData& data, TEntryEnvironment
 
     // The pattern.
     MakeFormLabel(*this, "FillWithLabel", 10, 97);
-    BuildFill(env);
+    TSequenceFields fill;
+    fill.Build(*this, env, Data.FillData, FillLayout);
+    Fill = {fill.Frames, fill.Hex, fill.Dec, fill.Char, fill.Clear};
     MakeBevel(*this, "Bevel2", 4, 219, 370);
 
     OK = new QPushButton(this);
@@ -98,53 +90,8 @@ TInsertBytesForm::~TInsertBytesForm() {
     // The data outlives its fields.
     TNumberPair::Detach(Data.CountData);
     Data.CountData.OnChange3 = nullptr;
-    Data.FillData.HexDataEdit = nullptr;
-    Data.FillData.DecDataEdit = nullptr;
-    Data.FillData.CharDataEdit = nullptr;
+    TSequenceFields::Detach(Data.FillData);
     Data.FillData.OnChange = nullptr;
-}
-
-void TInsertBytesForm::BuildFill(TEntryEnvironment& env) {
-    TBytesData& data = Data.FillData;
-    Fill.Hex = new THexDataEdit(env);
-    Fill.Dec = new TDecDataEdit(env);
-    Fill.Char = new TCharDataEdit(env);
-    THexDataEdit* const edits[] = {Fill.Hex, Fill.Dec, Fill.Char};
-    for (std::size_t k = 0; k < 3; ++k) {
-        const TFillPlace& place = FillPlaces[k];
-        const QString kind = QLatin1String(place.Kind);
-        auto* frame = new QFrame(this);
-        frame->setObjectName(kind + QStringLiteral("FPanel"));
-        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        frame->setGeometry(place.Panel.x(), place.Panel.y(), FillWidth, FillHeight);
-        const int border = frame->frameWidth();
-        THexDataEdit* edit = edits[k];
-        edit->setObjectName(kind + QStringLiteral("FEdit"));
-        edit->setParent(frame);
-        edit->BytesData = &data;
-        // The field is one grid line high and the frame closes around it.
-        edit->setGeometry(border, border, FillWidth - 2 * border, env.Geo.LineHeight - 1);
-        frame->setFixedHeight(edit->height() + 2 * border);
-        Fill.Panels[k] = frame;
-
-        const QByteArray label = (kind + QStringLiteral("FLabel")).toLatin1();
-        MakeFormLabel(*this, label.constData(), place.Label.x(), place.Label.y())->setBuddy(edit);
-
-        const QByteArray clear =
-            (QStringLiteral("Clear") + kind + QStringLiteral("FSB")).toLatin1();
-        Fill.Clear[k] = MakeClearButton(*this, clear.constData(), *frame, env.Geo.CharWidth);
-        connect(Fill.Clear[k], &TModernSpeedButton::Clicked, this, [&data, edit] {
-            data.Clear();
-            edit->setFocus(Qt::OtherFocusReason);
-        });
-    }
-    Fill.Hex->ArrowDownControl = Fill.Dec;
-    Fill.Dec->ArrowUpControl = Fill.Hex;
-    Fill.Dec->ArrowDownControl = Fill.Char;
-    Fill.Char->ArrowUpControl = Fill.Dec;
-    data.HexDataEdit = Fill.Hex;
-    data.DecDataEdit = Fill.Dec;
-    data.CharDataEdit = Fill.Char;
 }
 
 QLabel* TInsertBytesForm::Label(const char* name) const {

@@ -27,7 +27,8 @@ public:
                      QWidget* parent = nullptr);
     ~TInsertBytesForm() override;
 
-    // The fill pattern's fields, in the order hexadecimal, decimal, characters.
+    // The fill pattern's fields, in the order hexadecimal, decimal, characters: those of its
+    // TSequenceFields, the frames under the name the callers know.
     struct TFillFields {
         std::array<QWidget*, 3> Panels{}; // bordered hosts of the three fields
         THexDataEdit* Hex = nullptr;
@@ -53,7 +54,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildFill(TEntryEnvironment& env);
     void SetCaptions();
     void UpdateOKButton();
 
