@@ -10,6 +10,8 @@
 
 #include "search/find_pattern.h"
 
+#include "interleaved.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -36,8 +38,8 @@ using TBytes = std::vector<std::uint8_t>;
 class TBuffer {
 public:
     TBuffer() {
-        void* p = ::mmap(nullptr, BufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                         -1, 0);
+        void* p =
+            ::mmap(nullptr, BufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) {
             std::abort();
         }
@@ -456,14 +458,7 @@ void PrintTable(const std::map<std::string, double>& medians) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions of all rows interleave at random unless told otherwise, so that a slow spell
-    // of the machine spreads over the rows instead of spoiling a few of them.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    if (!InitializeInterleaved(argc, argv)) {
         return 1;
     }
 

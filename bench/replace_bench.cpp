@@ -23,6 +23,8 @@
 #include "search/replace_commands.h"
 #include "support/document_bytes.h"
 
+#include "interleaved.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -530,14 +532,7 @@ void PrintTable(const std::map<std::string, double>& times) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions of all rows interleave at random unless told otherwise, so that a slow spell
-    // of the machine spreads over the rows instead of spoiling a few of them.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    if (!InitializeInterleaved(argc, argv)) {
         return 1;
     }
     RegisterAll();
