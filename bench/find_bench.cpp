@@ -10,7 +10,7 @@
 
 #include "search/find_pattern.h"
 
-#include "interleaved.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,19 +59,6 @@ private:
 };
 
 // --- deterministic data ---
-
-struct TRandom {
-    std::uint64_t State;
-    std::uint64_t Next() {
-        std::uint64_t z = (State += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::uint32_t Below(std::uint32_t n) {
-        return static_cast<std::uint32_t>((Next() >> 32) * n >> 32);
-    }
-};
 
 void RandomBytes(TBuffer& data) {
     std::uint8_t values[254];

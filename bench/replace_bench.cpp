@@ -23,7 +23,7 @@
 #include "search/replace_commands.h"
 #include "support/document_bytes.h"
 
-#include "interleaved.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,19 +61,6 @@ constexpr std::uint8_t MarkCode = mcGreen;
 constexpr TFontMetrics Font{8, 15};
 
 // --- the documents ---
-
-struct TRandom {
-    std::uint64_t State;
-    std::uint64_t Next() {
-        std::uint64_t z = (State += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::uint32_t Below(std::uint32_t n) {
-        return static_cast<std::uint32_t>((Next() >> 32) * n >> 32);
-    }
-};
 
 struct TSample {
     TBytes Data;
