@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,4 +61,29 @@ private:
 
     TEditorState& State;
     std::vector<std::unique_ptr<TAction>> List;
+};
+
+// The newest entries of a batch, as many as the history can ever keep of it: a batch that
+// writes the document directly remembers what its newest actions need, and only those become
+// actions when it is handed to the history.
+template <class T> class TNewestOfBatch {
+public:
+    void Clear() { Head = Held = 0; }
+    void Push(const T& entry) {
+        Ring[(Head + Held) % Ring.size()] = entry;
+        if (Held < Ring.size()) {
+            ++Held;
+        } else {
+            Head = (Head + 1) % Ring.size();
+        }
+    }
+    std::size_t Size() const { return Held; }
+    // Oldest first.
+    const T& At(std::size_t k) const { return Ring[(Head + k) % Ring.size()]; }
+    const T& Back() const { return At(Held - 1); }
+
+private:
+    std::array<T, TActions::MaxCount> Ring{};
+    std::size_t Head = 0;
+    std::size_t Held = 0;
 };

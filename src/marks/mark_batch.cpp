@@ -6,23 +6,13 @@
 #include <memory>
 #include <vector>
 
-TMarkBatch::TMarkBatch(TEditorState& state, std::uint8_t kind, std::int32_t group,
-                       bool inCharArea)
+TMarkBatch::TMarkBatch(TEditorState& state, std::uint8_t kind, std::int32_t group, bool inCharArea)
     : State(state), Kind(kind), Group(group), InCharArea(inCharArea) {}
-
-void TMarkBatch::Remember(std::int32_t p, std::uint8_t prev, std::uint8_t code) {
-    Ring[(Head + Held) % Ring.size()] = {p, prev, code};
-    if (Held < Ring.size()) {
-        ++Held;
-    } else {
-        Head = (Head + 1) % Ring.size();
-    }
-}
 
 void TMarkBatch::Set(std::int32_t p, std::uint8_t code) {
     std::uint8_t& mark = State.Doc.Marks[p];
     if (mark != code) {
-        Remember(p, mark, code);
+        Newest.Push({p, mark, code});
         mark = code;
         ++Total;
     }
@@ -40,7 +30,7 @@ void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
     const std::size_t n =
         MarkScan::CollectLastNonZero(m, first, last + 1, newest.size(), newest.data());
     for (std::size_t k = n; k-- > 0;) {
-        Remember(static_cast<std::int32_t>(newest[k]), m[newest[k]], 0);
+        Newest.Push({static_cast<std::int32_t>(newest[k]), m[newest[k]], 0});
     }
     Total += MarkScan::ClearCounting(m, first, last + 1);
 }
@@ -56,7 +46,7 @@ void TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32
     const std::size_t k =
         MarkScan::CollectLastDifferences(m, codes, first, last + 1, newest.size(), newest.data());
     for (std::size_t j = k; j-- > 0;) {
-        Remember(static_cast<std::int32_t>(from + newest[j]), m[newest[j]], codes[newest[j]]);
+        Newest.Push({static_cast<std::int32_t>(from + newest[j]), m[newest[j]], codes[newest[j]]});
     }
     Total += MarkScan::CopyCountingDifferences(m, codes, first, last + 1);
 }
@@ -66,14 +56,13 @@ void TMarkBatch::Commit() {
     const auto survivors = static_cast<std::size_t>(history.BatchSurvivors(Total));
     std::vector<std::unique_ptr<TAction>> newest;
     newest.reserve(survivors);
-    for (std::size_t k = Held - survivors; k < Held; ++k) {
-        const TChange& c = Ring[(Head + k) % Ring.size()];
+    for (std::size_t k = Newest.Size() - survivors; k < Newest.Size(); ++k) {
+        const TChange& c = Newest.At(k);
         auto a = std::make_unique<TMarkAction>(Kind, Group, c.Position, InCharArea, c.Code);
         a->PrevValue = c.Prev; // done already: the marks were written directly
         newest.push_back(std::move(a));
     }
     history.AddDoneBatch(Total, std::move(newest));
     Total = 0;
-    Held = 0;
-    Head = 0;
+    Newest.Clear();
 }

@@ -2,7 +2,6 @@
 
 #include "core/action_history.h"
 
-#include <array>
 #include <cstdint>
 
 class TEditorState;
@@ -36,15 +35,11 @@ private:
         std::uint8_t Prev;
         std::uint8_t Code;
     };
-    void Remember(std::int32_t p, std::uint8_t prev, std::uint8_t code);
 
     TEditorState& State;
     std::uint8_t Kind;
     std::int32_t Group;
     bool InCharArea;
     std::int64_t Total = 0;
-    // The newest changes, oldest first from Head on.
-    std::array<TChange, TActions::MaxCount> Ring{};
-    std::size_t Head = 0;
-    std::size_t Held = 0;
+    TNewestOfBatch<TChange> Newest;
 };

@@ -12,7 +12,6 @@
 #include "search/find_pattern.h"
 #include "search/run_figures.h"
 
-#include <array>
 #include <bit>
 #include <limits>
 #include <memory>
@@ -33,15 +32,16 @@ public:
     void Set(std::int64_t p) {
         Words[static_cast<std::size_t>(p >> 6)] |= std::uint64_t{1} << (p & 63);
     }
-    // Calls f(position) for every set position of [from, to), ascending or descending.
+    // Calls f(position) for the set positions of [from, to), ascending or descending, until f
+    // answers false.
     template <class F> void Ascending(std::int64_t from, std::int64_t to, F f) const {
         for (std::int64_t w = from >> 6; w <= (to - 1) >> 6 && from < to; ++w) {
             std::uint64_t bits = Words[static_cast<std::size_t>(w)];
             while (bits != 0) {
                 const std::int64_t p = w * 64 + std::countr_zero(bits);
                 bits &= bits - 1;
-                if (p >= from && p < to) {
-                    f(p);
+                if (p >= from && p < to && !f(p)) {
+                    return;
                 }
             }
         }
@@ -53,8 +53,8 @@ public:
                 const int top = 63 - std::countl_zero(bits);
                 const std::int64_t p = w * 64 + top;
                 bits &= ~(std::uint64_t{1} << top);
-                if (p >= from && p < to) {
-                    f(p);
+                if (p >= from && p < to && !f(p)) {
+                    return;
                 }
             }
         }
@@ -72,11 +72,17 @@ struct TBitRuns {
     std::int64_t Count;
     template <class F> void Ascending(F f) const {
         std::int64_t i = 0;
-        Bits.Ascending(From, To, [&](std::int64_t p) { f(i++, p); });
+        Bits.Ascending(From, To, [&](std::int64_t p) {
+            f(i++, p);
+            return true;
+        });
     }
     template <class F> void Descending(F f) const {
         std::int64_t i = Count;
-        Bits.Descending(From, To, [&](std::int64_t p) { f(--i, p); });
+        Bits.Descending(From, To, [&](std::int64_t p) {
+            f(--i, p);
+            return true;
+        });
     }
 };
 
@@ -272,17 +278,14 @@ private:
         Walked = 0;
         Newest.Clear();
         TStop stop = TStop::Done;
-        bool over = false;
+        // Answers whether the walk goes on.
         const auto visit = [&](std::int64_t source) {
-            if (over) {
-                return;
-            }
             ++Hits;
             const std::int64_t hit = Backward ? source : source + Walked * delta;
             LastHit = hit;
             if (!EstimateAsked) {
-                if (!Counted) {
-                    Ahead = found - Walked;
+                if (!Counted) { // the first hit without prompts: the pass found all ahead
+                    Ahead = found;
                     CountedAt = Hits;
                     CountedTick = Clock.TickCount();
                     Counted = true;
@@ -292,22 +295,18 @@ private:
                 if (minutes > 1) {
                     EstimateMinutesShown = minutes;
                     stop = TStop::Question;
-                    over = true;
-                    return;
+                    return false;
                 }
             }
             if (WouldBeTooLarge(size)) {
                 stop = TStop::TooLarge;
-                over = true;
-                return;
+                return false;
             }
             size += delta;
             ++Walked;
-            Newest.Push(source, hit);
+            Newest.Push({source, hit});
             ShowProgress(hit, size);
-            if (!AllMode) {
-                over = true;
-            }
+            return AllMode;
         };
         if (Backward) {
             bits.Descending(0, static_cast<std::int64_t>(S.Doc.Size), visit);
@@ -325,16 +324,9 @@ private:
         }
         // The walked hits are the first ones in run order: below the first one not walked
         // forward, above it backward.
-        std::int64_t from = 0;
-        std::int64_t to = S.Doc.Size;
-        if (Newest.Size() > 0) {
-            const std::int64_t last = Newest.Back().Source;
-            if (Backward) {
-                from = last;
-            } else {
-                to = last + 1;
-            }
-        }
+        const std::int64_t last = Newest.Back().Source;
+        const std::int64_t from = Backward ? last : 0;
+        const std::int64_t to = Backward ? static_cast<std::int64_t>(S.Doc.Size) : last + 1;
         TActions& history = S.Actions;
         try {
             const auto survivors = static_cast<std::size_t>(history.BatchSurvivors(Walked));
@@ -402,30 +394,10 @@ private:
         }
     }
 
-    // The newest walked replacements, as many as the history can keep.
+    // A walked replacement: enough to make its action if the history keeps it.
     struct TWalked {
         std::int64_t Source; // in the document the pass found it in
         std::int64_t Hit;    // where the loop would have replaced it
-    };
-    class TNewest {
-    public:
-        void Clear() { Head = Held = 0; }
-        void Push(std::int64_t source, std::int64_t hit) {
-            Ring[(Head + Held) % Ring.size()] = {source, hit};
-            if (Held < Ring.size()) {
-                ++Held;
-            } else {
-                Head = (Head + 1) % Ring.size();
-            }
-        }
-        std::size_t Size() const { return Held; }
-        const TWalked& At(std::size_t k) const { return Ring[(Head + k) % Ring.size()]; }
-        const TWalked& Back() const { return At(Held - 1); }
-
-    private:
-        std::array<TWalked, TActions::MaxCount> Ring{};
-        std::size_t Head = 0;
-        std::size_t Held = 0;
     };
 
     TEditorState& S;
@@ -457,7 +429,7 @@ private:
     std::int64_t EstimateMinutesShown = 0;
     // The pass being walked.
     std::int64_t Walked = 0;
-    TNewest Newest;
+    TNewestOfBatch<TWalked> Newest;
 };
 
 } // namespace
