@@ -2,7 +2,6 @@
 
 #include "core/block_actions.h"
 #include "core/editor_state.h"
-#include "i18n/language.h"
 #include "platform/dialog_host.h"
 #include "platform/host.h"
 
