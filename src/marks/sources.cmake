@@ -7,4 +7,5 @@ list(APPEND VKO_MODEL_SOURCES
 list(APPEND VKO_COMMANDS_SOURCES
     marks/mark_commands.cpp
     marks/marks_file_commands.cpp
+    marks/compare_commands.cpp
 )

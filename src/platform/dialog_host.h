@@ -1,8 +1,14 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct TFindFormData;
 struct TGotoFormData;
 struct TInsertBytesFormData;
+struct TPrintDialogData;
+class TPrintJob;
+enum class TPrintResult;
 
 // The program's own modal dialogs, as the commands see them. The main window shows the real
 // ones; tests answer them from a script.
@@ -16,4 +22,12 @@ public:
     virtual int ExecuteGotoForm(TGotoFormData& data) = 0;
     // The insert-bytes dialog in the mode data asks for; 1 for OK, 2 for Cancel.
     virtual int ExecuteInsertBytesForm(TInsertBytesFormData& data) = 0;
+    // The statistic window showing lines until it is closed.
+    virtual void ExecuteInfoStatisticForm(const std::vector<std::u16string>& lines) = 0;
+    // The platform's print dialog over data; true when the user chose to print (the printer
+    // chosen there is the one the next print form prints on).
+    virtual bool ExecutePrintDialog(TPrintDialogData& data) = 0;
+    // The progress window that runs job on the chosen printer, with its Stop button; answers
+    // how the job ended.
+    virtual TPrintResult ExecutePrintCancelForm(TPrintJob& job) = 0;
 };

@@ -14,10 +14,15 @@
 #include "i18n/language_texts.h"
 #include "i18n/menu_table.h"
 #include "i18n/toolbar_table.h"
+#include "marks/compare_commands.h"
 #include "marks/mark_commands.h"
 #include "marks/marks_file_commands.h"
 #include "platform/deferred_host.h"
 #include "platform/modal.h"
+#include "platform/qt_printer.h"
+#include "reports/info_statistic_form.h"
+#include "reports/print_cancel_form.h"
+#include "reports/report_commands.h"
 #include "search/find_commands.h"
 #include "search/replace_commands.h"
 #include "view/bevel.h"
@@ -44,6 +49,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
@@ -156,13 +163,10 @@ bool TypesCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& tex
 } // namespace
 
 const std::vector<std::string>& TVkoEditorMainForm::PendingHandlers() {
-    // Their commands come with the compare, statistic, printing, clipboard and auxiliary
-    // work; until then their items and buttons stay disabled.
+    // Their commands come with the clipboard and auxiliary work; until then their items and
+    // buttons stay disabled.
     static const std::vector<std::string> pending = {
         "LoadFromClipboardMainMenuItemClick",
-        "CompareMenuItemClick",
-        "DoPrint",
-        "FileInfoStatistikMainMenuItemClick",
         "HilfeInhaltMenuItemClick",
         "Info2Click",
         "CalcSBClick",
@@ -182,6 +186,8 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
     Finder = std::make_unique<TFindCommands>(state, FindState, *this);
     Replacer = std::make_unique<TReplaceCommands>(state, FindState, *this, Clock);
     Blocks = std::make_unique<TBlockCommands>(state, *this);
+    Comparer = std::make_unique<TCompareCommands>(state, files);
+    Reports = std::make_unique<TReportCommands>(state, files, *this);
     if (setup.Host != nullptr) {
         Binding = setup.Host;
         Binding->Target = this;
@@ -196,6 +202,8 @@ TVkoEditorMainForm::~TVkoEditorMainForm() {
     delete FindFormW;
     delete GotoFormW;
     delete InsertBytesFormW;
+    delete InfoStatisticFormW;
+    delete PrintCancelFormW;
     if (Binding != nullptr) {
         Binding->Target = nullptr;
     }
@@ -281,7 +289,12 @@ void TVkoEditorMainForm::FormCreate(const TMainFormSetup& setup) {
     Files.SetDocumentName("");
     Box->SetAcceptFiles(true);
     MainPanel->SetAcceptFiles(true);
-    auto drop = [this](const std::vector<std::string>& names) { Files.DropFiles(names); };
+    auto drop = [this](const std::vector<std::string>& names) {
+        // A printout in progress reads the document between its lines.
+        if (!PrintingNow) {
+            Files.DropFiles(names);
+        }
+    };
     Box->OnDropFiles = drop;
     MainPanel->OnDropFiles = drop;
 }
@@ -357,6 +370,10 @@ void TVkoEditorMainForm::BuildMenus() {
         {"DeleteBytesMainMenuItemClick", [this] { Blocks->DeleteBytesMainMenuItemClick(); }},
         {"InsertBytesMainMenuItemClick", [this] { Blocks->InsertBytesMainMenuItemClick(); }},
         {"AppendBytesMainMenuItemClick", [this] { Blocks->AppendBytesMainMenuItemClick(); }},
+        {"CompareMenuItemClick", [this] { Comparer->CompareMenuItemClick(); }},
+        {"FileInfoStatistikMainMenuItemClick",
+         [this] { Reports->FileInfoStatistikMainMenuItemClick(); }},
+        {"DoPrint", [this] { Reports->DoPrint(); }},
     };
     // The twelve walks to the next or previous mark of one colour.
     static const char* const colours[] = {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};
@@ -1042,6 +1059,61 @@ int TVkoEditorMainForm::ExecuteInsertBytesForm(TInsertBytesFormData& data) {
     return ExecModal(*InsertBytesFormW);
 }
 
+void TVkoEditorMainForm::ExecuteInfoStatisticForm(const std::vector<std::u16string>& lines) {
+    if (InfoStatisticFormHook) {
+        InfoStatisticFormHook(lines);
+        return;
+    }
+    if (InfoStatisticFormW == nullptr) {
+        InfoStatisticFormW = new TInfoStatisticForm(this);
+    }
+    InfoStatisticFormW->Execute(lines);
+}
+
+bool TVkoEditorMainForm::ExecutePrintDialog(TPrintDialogData& data) {
+    if (PrintDialogHook) {
+        return PrintDialogHook(data);
+    }
+    if (PrinterQ == nullptr) {
+        PrinterQ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    QPrinter& printer = *PrinterQ;
+    printer.setCopyCount(data.Copies);
+    printer.setFromTo(data.FromPage, data.ToPage);
+    printer.setPrintRange(data.PageRange ? QPrinter::PageRange : QPrinter::AllPages);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(data.MinPage, data.MaxPage);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    if (ExecModal(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    data.Copies = printer.copyCount();
+    data.PageRange = printer.printRange() == QPrinter::PageRange;
+    if (data.PageRange) {
+        // A range outside the document's pages prints what lies inside them.
+        data.FromPage = std::clamp(printer.fromPage(), data.MinPage, data.MaxPage);
+        data.ToPage = std::clamp(printer.toPage(), data.FromPage, data.MaxPage);
+    }
+    return true;
+}
+
+TPrintResult TVkoEditorMainForm::ExecutePrintCancelForm(TPrintJob& job) {
+    QPrinter* printer = PrinterOverride != nullptr ? PrinterOverride : PrinterQ.get();
+    if (printer == nullptr) {
+        return TPrintResult::Failed;
+    }
+    if (PrintCancelFormW == nullptr) {
+        PrintCancelFormW = new TPrintCancelForm(this);
+    }
+    TQtPrinter target(*printer);
+    PrintingNow = true;
+    const TPrintResult result = PrintCancelFormW->Execute(job, target, S.Language);
+    PrintingNow = false;
+    return result;
+}
+
 std::optional<std::string> TVkoEditorMainForm::ExecuteOpenDialog(const TFileDialogRequest& r) {
     return RunFileDialog(r, false);
 }
@@ -1066,7 +1138,8 @@ void TVkoEditorMainForm::showEvent(QShowEvent* event) {
 }
 
 void TVkoEditorMainForm::closeEvent(QCloseEvent* event) {
-    if (Files.FormCloseQuery()) {
+    // Closing would free the document under the printout; it can close once printing ended.
+    if (!PrintingNow && Files.FormCloseQuery()) {
         event->accept();
     } else {
         event->ignore();

@@ -19,7 +19,12 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
+class QPrinter;
 class TCellPainter;
+class TCompareCommands;
+class TInfoStatisticForm;
+class TPrintCancelForm;
+class TReportCommands;
 class TDeferredHost;
 class TBlockCommands;
 class TEditCommands;
@@ -85,6 +90,9 @@ public:
     int ExecuteFindForm(TFindFormData& data) override;
     int ExecuteGotoForm(TGotoFormData& data) override;
     int ExecuteInsertBytesForm(TInsertBytesFormData& data) override;
+    void ExecuteInfoStatisticForm(const std::vector<std::u16string>& lines) override;
+    bool ExecutePrintDialog(TPrintDialogData& data) override;
+    TPrintResult ExecutePrintCancelForm(TPrintJob& job) override;
 
     // --- commands of this window ---
     void ApplyLanguage();
@@ -113,6 +121,10 @@ public:
     TMarksFileCommands& MarksFileCommands() const { return *MarksFiles; }
     TFindFormData& FindFormData() { return FindState; }
     TBlockCommands& BlockCommands() const { return *Blocks; }
+    TCompareCommands& CompareCommands() const { return *Comparer; }
+    TReportCommands& ReportCommands() const { return *Reports; }
+    // True while the print progress window runs a job: the document must stay as it is.
+    bool Printing() const { return PrintingNow; }
     // The find dialog once it was shown; nullptr before.
     TFindForm* FindForm() const { return FindFormW; }
     TLumoBox& View() const { return *Box; }
@@ -133,6 +145,10 @@ public:
     std::function<int(TFindFormData&)> FindFormHook;
     std::function<int(TGotoFormData&)> GotoFormHook;
     std::function<int(TInsertBytesFormData&)> InsertBytesFormHook;
+    std::function<void(const std::vector<std::u16string>&)> InfoStatisticFormHook;
+    std::function<bool(TPrintDialogData&)> PrintDialogHook;
+    // Replaces the printer the progress window prints on (a PDF file in tests).
+    QPrinter* PrinterOverride = nullptr;
     // Where the last positioned message box was asked to go (-1 when centred).
     int LastMessageX = -1;
     int LastMessageY = -1;
@@ -183,6 +199,12 @@ private:
     TSteadyClock Clock;
     std::unique_ptr<TReplaceCommands> Replacer;
     std::unique_ptr<TBlockCommands> Blocks;
+    std::unique_ptr<TCompareCommands> Comparer;
+    std::unique_ptr<TReportCommands> Reports;
+    std::unique_ptr<QPrinter> PrinterQ; // made on the first print; keeps the user's choices
+    bool PrintingNow = false;
+    TInfoStatisticForm* InfoStatisticFormW = nullptr;
+    TPrintCancelForm* PrintCancelFormW = nullptr;
     TFindForm* FindFormW = nullptr;
     TGotoForm* GotoFormW = nullptr;
     TInsertBytesForm* InsertBytesFormW = nullptr;

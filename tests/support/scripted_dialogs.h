@@ -4,9 +4,13 @@
 #include "dialogs/goto_form_data.h"
 #include "dialogs/insert_bytes_form_data.h"
 #include "platform/dialog_host.h"
+#include "reports/print_dialog_data.h"
+#include "reports/print_job.h"
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 // Answers the program's dialogs from scripts, as a person would fill them in and close them.
 // An empty script cancels.
@@ -19,6 +23,15 @@ struct TScriptedDialogs : TDialogHost {
     std::deque<std::int32_t> GotoOffered;
     std::deque<bool> GotoModes;
     std::deque<bool> InsertModes;
+    // The lines of every statistic window shown.
+    std::vector<std::vector<std::u16string>> Statistics;
+    // Answers the print dialog (false cancels); what it offered is kept in PrintOffered.
+    std::deque<std::function<bool(TPrintDialogData&)>> PrintAnswers;
+    std::vector<TPrintDialogData> PrintOffered;
+    // Runs the print progress window; without it the window closes at once, having printed
+    // nothing, as after Stop before the first page.
+    std::function<TPrintResult(TPrintJob&)> PrintForm;
+    int PrintFormsShown = 0;
 
     int ExecuteFindForm(TFindFormData& data) override {
         ++Shown;
@@ -37,6 +50,23 @@ struct TScriptedDialogs : TDialogHost {
         const int result = Next(InsertAnswers, data, 2);
         // The real dialog cannot be confirmed without a count and a pattern.
         return result == 1 && !data.CanConfirm() ? 2 : result;
+    }
+
+    void ExecuteInfoStatisticForm(const std::vector<std::u16string>& lines) override {
+        Statistics.push_back(lines);
+    }
+    bool ExecutePrintDialog(TPrintDialogData& data) override {
+        PrintOffered.push_back(data);
+        if (PrintAnswers.empty()) {
+            return false;
+        }
+        auto answer = PrintAnswers.front();
+        PrintAnswers.pop_front();
+        return answer(data);
+    }
+    TPrintResult ExecutePrintCancelForm(TPrintJob& job) override {
+        ++PrintFormsShown;
+        return PrintForm ? PrintForm(job) : TPrintResult::Stopped;
     }
 
 private:
