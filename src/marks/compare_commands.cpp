@@ -1,0 +1,174 @@
+#include "marks/compare_commands.h"
+
+#include "core/editor_state.h"
+#include "files/file_commands.h"
+#include "marks/mark_batch.h"
+#include "marks/mark_scan.h"
+#include "marks/progress_steps.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// The file is read a block at a time, so a file of any length needs little memory; a block
+// this size stays in the cache while it is compared.
+constexpr std::int64_t ReadBlock = 128 * 1024;
+
+std::string CompareQuestion(int language, std::int64_t size, std::int64_t fileSize,
+                            std::int64_t differing) {
+    const bool german = IsGerman(language);
+    std::string text;
+    if (fileSize != size) {
+        text += german ? "Anzahl der Bytes im Speicher: " : "Number of bytes in memory: ";
+        text += std::to_string(size) + "\r";
+        text += german ? "Anzahl der Bytes in der Datei: " : "Number of bytes in file: ";
+        text += std::to_string(fileSize) + "\r\r";
+    }
+    if (differing > 0) {
+        text += german ? "Anzahl unterschiedlicher Bytes: " : "number of different bytes: ";
+        text += std::to_string(differing) + "\r\r";
+    }
+    text += german ? "Sollen alle von den Bytes in der Datei abweichenden Bytes rot und alle nicht "
+                     "in der Datei vorhandenen Bytes gelb markiert werden?\r\rWARNUNG: Hierbei "
+                     "werden alle zur Zeit bestehenden Markierungen gelöscht!"
+                   : "Should all bytes that differ from the bytes in the file be marked red and "
+                     "all bytes that do not exist in the file be marked yellow?\r\rWARNING: All "
+                     "existing marks will be erased!";
+    return text;
+}
+
+// Reads a file front to back in blocks through the fault seam, which sees the reads as one
+// stream: a failure after n bytes counts them all.
+class TBlockReader {
+public:
+    TBlockReader(const TFileFaults& faults) : Faults(faults) {}
+
+    bool Open(const std::string& name) {
+        return File.Open(name, std::numeric_limits<std::int64_t>::max(), Faults);
+    }
+    std::int64_t Size() const { return File.Size(); }
+    // The next n bytes of the file; a short file is a failure like any other.
+    bool Read(std::uint8_t* dest, std::int64_t n) {
+        TFileFaults faults = Faults;
+        if (faults.ReadFailAfter >= 0) {
+            faults.ReadFailAfter = std::max<std::int64_t>(0, faults.ReadFailAfter - Done);
+        }
+        Done += n;
+        return File.ReadExactly(dest, n, faults);
+    }
+
+private:
+    const TFileFaults& Faults;
+    TReadFile File;
+    std::int64_t Done = 0;
+};
+
+} // namespace
+
+TCompareCommands::TCompareCommands(TEditorState& state, const TFileCommands& files)
+    : State(state), Files(files) {}
+
+void TCompareCommands::CompareMenuItemClick() {
+    TByteDocument& d = State.Doc;
+    if (d.Data == nullptr || d.Size <= 0) {
+        return;
+    }
+    const int language = State.Language;
+    THost& host = State.Host;
+    TFileDialogRequest request;
+    request.Title = Tr(language, "Daten mit welcher Datei vergleichen?",
+                       "Select file to compare the data with?");
+    request.FileName = DialogFileName;
+    request.InitialDir = Files.DialogInitialDir;
+    request.MustExist = true;
+    const auto chosen = host.ExecuteOpenDialog(request);
+    if (!chosen) {
+        return;
+    }
+    DialogFileName = *chosen;
+
+    const auto readFailed = [&] {
+        host.MessageDialog(Tr(language, "Konnte nicht lesen!", "Reading failed!"),
+                           TMsgDlgType::Error, mbOKOnly, 0);
+    };
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(ReadBlock));
+    const std::int64_t size = d.Size;
+
+    // Counting: only the bytes both have are compared.
+    std::int64_t fileSize = 0;
+    std::int64_t differing = 0;
+    {
+        TBlockReader file(Faults);
+        if (!file.Open(*chosen)) {
+            readFailed();
+            return;
+        }
+        fileSize = file.Size();
+        const std::int64_t common = std::min(size, fileSize);
+        for (std::int64_t from = 0; from < common; from += ReadBlock) {
+            const std::int64_t n = std::min(ReadBlock, common - from);
+            if (!file.Read(block.data(), n)) {
+                readFailed();
+                return;
+            }
+            differing += MarkScan::CountDifferences(block.data(), d.Data + from, 0, n);
+        }
+    }
+    if (differing == 0 && fileSize == size) {
+        host.MessageDialog(Tr(language,
+                              "Der Inhalt der Datei ist mit den Bytes im Speicher identisch!",
+                              "The contents of the file is identical to the bytes in memory!"),
+                           TMsgDlgType::Information, mbOKOnly, 0);
+        return;
+    }
+    if (host.MessageDialog(CompareQuestion(language, size, fileSize, differing),
+                           TMsgDlgType::Information, mbYesNoCancel, 0) != mrYes) {
+        return;
+    }
+
+    // Marking: the file is read again, as it stands now.
+    TBlockReader file(Faults);
+    if (!file.Open(*chosen)) {
+        readFailed();
+        return;
+    }
+    fileSize = file.Size();
+    TMarkBatch batch(State, akMark, State.NextGroup());
+    TProgressSteps progress(host, size, 0);
+    std::vector<std::uint8_t> codes(block.size());
+    bool ok = true;
+    for (std::int64_t from = 0; from < size;) {
+        progress.Pass(from);
+        const std::int64_t to = std::min({size, progress.Threshold(), from + ReadBlock});
+        const std::int64_t common = std::clamp<std::int64_t>(fileSize - from, 0, to - from);
+        if (common > 0 && !file.Read(block.data(), common)) {
+            ok = false;
+            break;
+        }
+        const std::uint8_t* data = d.Data + from;
+        if (common == to - from && MarkScan::FindDifference(data, block.data(), 0, common) < 0) {
+            // The usual case: equal bytes, whose marks all go.
+            batch.Clear(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
+        } else {
+            for (std::int64_t i = 0; i < common; ++i) {
+                codes[static_cast<std::size_t>(i)] =
+                    data[i] == block[static_cast<std::size_t>(i)] ? mcNone : mcRed;
+            }
+            std::fill(codes.begin() + common, codes.begin() + (to - from), mcYellow);
+            batch.Assign(static_cast<std::int32_t>(from), codes.data(),
+                         static_cast<std::int32_t>(to - from));
+        }
+        from = to;
+    }
+    // What was marked before a failure stays, as one undo step.
+    batch.Commit();
+    State.Actions.UpdateView();
+    host.InvalidateView();
+    host.PaintPendingUpdates();
+    if (!ok) {
+        readFailed();
+    }
+    host.RefreshCommandState();
+}

@@ -59,7 +59,14 @@ public:
     void RefreshCommandState() override { ++Refreshes; }
     // Every text shown in the progress panel, in order ("" when it was emptied).
     std::vector<std::string> Progress;
-    void ShowProgress(const std::string& text) override { Progress.push_back(text); }
+    // Runs after each progress text, as the event loop would between the steps of a long run.
+    std::function<void(const std::string&)> OnProgress;
+    void ShowProgress(const std::string& text) override {
+        Progress.push_back(text);
+        if (OnProgress) {
+            OnProgress(text);
+        }
+    }
     int MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                       int) override {
         Messages.push_back({text, kind, buttons, std::nullopt});
