@@ -12,9 +12,10 @@
 
 namespace {
 
-// The file is read a block at a time, so a file of any length needs little memory; a block
-// this size stays in the cache while it is compared.
-constexpr std::int64_t ReadBlock = 128 * 1024;
+// The file is read a block at a time, so a file of any length needs little memory. A block
+// and its codes stay in the cache while they are compared, and a large block keeps the history's
+// bookkeeping per block (its newest changes) small beside the bytes.
+constexpr std::int64_t ReadBlock = 1024 * 1024;
 
 std::string CompareQuestion(int language, std::int64_t size, std::int64_t fileSize,
                             std::int64_t differing) {
@@ -152,13 +153,11 @@ void TCompareCommands::CompareMenuItemClick() {
             // The usual case: equal bytes, whose marks all go.
             batch.Clear(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
         } else {
-            for (std::int64_t i = 0; i < common; ++i) {
-                codes[static_cast<std::size_t>(i)] =
-                    data[i] == block[static_cast<std::size_t>(i)] ? mcNone : mcRed;
-            }
-            std::fill(codes.begin() + common, codes.begin() + (to - from), mcYellow);
+            const std::int64_t n = to - from;
+            MarkScan::DifferenceCodes(data, block.data(), common, mcRed, codes.data());
+            std::fill(codes.begin() + common, codes.begin() + n, mcYellow);
             batch.Assign(static_cast<std::int32_t>(from), codes.data(),
-                         static_cast<std::int32_t>(to - from));
+                         static_cast<std::int32_t>(n));
         }
         from = to;
     }

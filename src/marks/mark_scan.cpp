@@ -91,6 +91,48 @@ __attribute__((target("avx2"))) std::int64_t CountEqualAvx2(const std::uint8_t* 
     }
     return i;
 }
+
+// out := code where a and b differ, 0 where equal, 32 a step; answers where it stopped.
+__attribute__((target("avx2"))) std::int64_t DifferenceCodesAvx2(const std::uint8_t* a,
+                                                                  const std::uint8_t* b,
+                                                                  std::int64_t n,
+                                                                  std::uint8_t code,
+                                                                  std::uint8_t* out) {
+    const __m256i codes = _mm256_set1_epi8(static_cast<char>(code));
+    std::int64_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_andnot_si256(_mm256_cmpeq_epi8(x, y), codes));
+    }
+    return i;
+}
+
+// Copies src over dst in [i, to) 32 a step, counting the bytes that were equal in the same pass;
+// answers where it stopped.
+__attribute__((target("avx2"))) std::int64_t CopyCountingEqualAvx2(std::uint8_t* dst,
+                                                                    const std::uint8_t* src,
+                                                                    std::int64_t i,
+                                                                    std::int64_t to,
+                                                                    std::int64_t& equal) {
+    const __m256i zero = _mm256_setzero_si256();
+    while (i + 32 <= to) {
+        __m256i counters = zero;
+        const std::int64_t end = std::min(to - 31, i + 255 * 32);
+        for (; i < end; i += 32) {
+            auto* d = reinterpret_cast<__m256i*>(dst + i);
+            const __m256i x = _mm256_loadu_si256(d);
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(x, y));
+            _mm256_storeu_si256(d, y);
+        }
+        const __m256i sums = _mm256_sad_epu8(counters, zero);
+        equal += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
+    }
+    return i;
+}
 #endif
 
 } // namespace
@@ -321,11 +363,39 @@ std::int64_t ClearCounting(std::uint8_t* p, std::int64_t from, std::int64_t to) 
     return count;
 }
 
+void DifferenceCodes(const std::uint8_t* a, const std::uint8_t* b, std::int64_t n,
+                     std::uint8_t code, std::uint8_t* out) {
+    std::int64_t i = 0;
+#if defined(VKO_HAVE_AVX2_PATH)
+    if (HasAvx2()) {
+        i = DifferenceCodesAvx2(a, b, n, code, out);
+    }
+#endif
+#if defined(__SSE2__)
+    const __m128i codes = _mm_set1_epi8(static_cast<char>(code));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i equal = _mm_cmpeq_epi8(Load(a + i), Load(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_andnot_si128(equal, codes));
+    }
+#endif
+    for (; i < n; ++i) {
+        out[i] = a[i] == b[i] ? 0 : code;
+    }
+}
+
 std::int64_t CopyCountingDifferences(std::uint8_t* dst, const std::uint8_t* src, std::int64_t from,
                                      std::int64_t to) {
-    const std::int64_t count = CountDifferences(dst, src, from, to);
-    std::memcpy(dst + from, src + from, static_cast<std::size_t>(to - from));
-    return count;
+    std::int64_t i = from;
+    std::int64_t equal = 0;
+#if defined(VKO_HAVE_AVX2_PATH)
+    // One pass that counts and copies: the marks are read and written once.
+    if (HasAvx2()) {
+        i = CopyCountingEqualAvx2(dst, src, i, to, equal);
+    }
+#endif
+    const std::int64_t rest = CountDifferences(dst, src, i, to);
+    std::memcpy(dst + i, src + i, static_cast<std::size_t>(to - i));
+    return (i - from - equal) + rest;
 }
 
 } // namespace MarkScan

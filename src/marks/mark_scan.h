@@ -25,11 +25,13 @@ std::int64_t CountDifferences(const std::uint8_t* a, const std::uint8_t* b, std:
 // newest first, into out; answers how many were found.
 std::size_t CollectLastNonZero(const std::uint8_t* p, std::int64_t from, std::int64_t to,
                                std::size_t max, std::int64_t* out);
-std::size_t CollectLastDifferences(const std::uint8_t* a, const std::uint8_t* b,
-                                   std::int64_t from, std::int64_t to, std::size_t max,
-                                   std::int64_t* out);
+std::size_t CollectLastDifferences(const std::uint8_t* a, const std::uint8_t* b, std::int64_t from,
+                                   std::int64_t to, std::size_t max, std::int64_t* out);
 // Zeroes [from, to) and answers how many of its bytes were not 0.
 std::int64_t ClearCounting(std::uint8_t* p, std::int64_t from, std::int64_t to);
+// out[i] := code where a[i] and b[i] differ, 0 where they are equal, for i in [0, n).
+void DifferenceCodes(const std::uint8_t* a, const std::uint8_t* b, std::int64_t n,
+                     std::uint8_t code, std::uint8_t* out);
 // Copies src over dst in [from, to) and answers how many bytes differed.
 std::int64_t CopyCountingDifferences(std::uint8_t* dst, const std::uint8_t* src, std::int64_t from,
                                      std::int64_t to);
