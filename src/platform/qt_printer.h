@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 class QPrinter;
@@ -30,4 +31,5 @@ private:
     QPrinter& Printer;
     QPainter Painter;
     QFont Font;
+    QFontMetrics Metrics{Font}; // of Font on the printer
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "i18n/language.h"
 #include "reports/print_job.h"
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -28,6 +30,23 @@ public:
     QPushButton* CancelButton = nullptr;
     QTimer* StartTimer = nullptr;
 
+    static constexpr int ClientWidth = 124;
+    static constexpr int ClientHeight = 88;
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void StartTimerTimer();
+
     bool Stop = false;
+    // The job of the running Execute, and what it answered.
+    TPrintJob* Job = nullptr;
+    TPrinter* Printer = nullptr;
+    int Language = LangEnglish;
+    TPrintResult Result = TPrintResult::Failed;
 };
