@@ -1,1 +1,108 @@
+// The first page of a 1 GiB document printed to a PDF file beside the first page of a 1 KiB
+// document, in hexadecimal mode with a few marks hatched on both. Each iteration prints both, in
+// turns, each through a fresh printer; the row's time is the 1 GiB page's, and its counters give
+// the 1 KiB page's time and the ratio of the two (the goal is at most 1.1: a page must not cost
+// more for a larger document). The small document fills 64 of the page's 68 lines.
+
+#include "core/byte_document.h"
+#include "core/grid_geometry.h"
+#include "platform/qt_printer.h"
+#include "reports/print_job.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A document of size bytes with varied values and a few marks of every colour on its first page.
+struct TPrintedDocument {
+    std::vector<std::uint8_t> Data;
+    std::vector<std::uint8_t> Marks;
+
+    explicit TPrintedDocument(std::size_t size) : Data(size), Marks(size, mcNone) {
+        for (std::size_t i = 0; i < size; i += 4096) {
+            const std::size_t n = std::min<std::size_t>(4096, size - i);
+            for (std::size_t k = 0; k < n; ++k) {
+                Data[i + k] = static_cast<std::uint8_t>((i + k) * 7 + 0x20);
+            }
+        }
+        for (std::size_t i = 0; i < std::min<std::size_t>(size, 1024); i += 37) {
+            Marks[i] = static_cast<std::uint8_t>(mcRed + i % MarkColorCount);
+        }
+    }
+
+    TPrintListing Listing() const {
+        TPrintListing l;
+        l.Data = Data.data();
+        l.Marks = Marks.data();
+        l.Size = static_cast<std::int64_t>(Data.size());
+        l.LineCount = static_cast<std::int32_t>((l.Size + 15) / 16);
+        l.AddressDigits = TGridGeometry::AddressDigitsFor(l.LineCount, 16);
+        l.DocumentName = u"/home/user/big.bin";
+        l.DateText = u"03.02.2025 14:05:09";
+        l.JobTitle = "Vantrokelmissory /home/user/big.bin";
+        return l;
+    }
+};
+
+// Quietly accepts whatever the job reports.
+class TSilentProgress : public TPrintProgress {
+public:
+    void ShowPageText(const std::string&) override {}
+    void ProcessEvents() override {}
+    bool StopRequested() const override { return false; }
+};
+
+double PrintFirstPage(const TPrintListing& listing, const QString& file) {
+    const auto start = std::chrono::steady_clock::now();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    TQtPrinter qt(printer);
+    TSilentProgress progress;
+    TPrintJob job(listing, 1, 1);
+    benchmark::DoNotOptimize(job.Run(qt, progress));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_FirstPage1GiBBeside1KiB(benchmark::State& st) {
+    static const TPrintedDocument large(std::size_t{1} << 30);
+    static const TPrintedDocument small(1024);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.pdf"));
+    double ours = 0;
+    double reference = 0;
+    bool largeFirst = true;
+    for (auto _ : st) {
+        double t = 0;
+        if (largeFirst) {
+            t = PrintFirstPage(large.Listing(), file);
+            reference += PrintFirstPage(small.Listing(), file);
+        } else {
+            reference += PrintFirstPage(small.Listing(), file);
+            t = PrintFirstPage(large.Listing(), file);
+        }
+        largeFirst = !largeFirst;
+        ours += t;
+        st.SetIterationTime(t);
+    }
+    const auto perIteration = benchmark::Counter::kAvgIterations;
+    st.counters["1KiB_ms"] = benchmark::Counter(reference * 1e3, perIteration);
+    st.counters["1GiB/1KiB"] = ours / reference;
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstPage1GiBBeside1KiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
