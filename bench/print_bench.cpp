@@ -2,7 +2,8 @@
 // document, in hexadecimal mode with a few marks hatched on both. Each iteration prints both, in
 // turns, each through a fresh printer; the row's time is the 1 GiB page's, and its counters give
 // the 1 KiB page's time and the ratio of the two (the goal is at most 1.1: a page must not cost
-// more for a larger document). The small document fills 64 of the page's 68 lines.
+// more for a larger document), and the ratio of the best times, which a busy machine disturbs
+// least. The small document fills 64 of the page's 68 lines, with shorter addresses.
 
 #include "core/byte_document.h"
 #include "core/grid_geometry.h"
@@ -80,23 +81,30 @@ void BM_FirstPage1GiBBeside1KiB(benchmark::State& st) {
     const QString file = dir.filePath(QStringLiteral("page.pdf"));
     double ours = 0;
     double reference = 0;
+    double bestOurs = 1e9;
+    double bestReference = 1e9;
     bool largeFirst = true;
     for (auto _ : st) {
         double t = 0;
+        double r = 0;
         if (largeFirst) {
             t = PrintFirstPage(large.Listing(), file);
-            reference += PrintFirstPage(small.Listing(), file);
+            r = PrintFirstPage(small.Listing(), file);
         } else {
-            reference += PrintFirstPage(small.Listing(), file);
+            r = PrintFirstPage(small.Listing(), file);
             t = PrintFirstPage(large.Listing(), file);
         }
         largeFirst = !largeFirst;
         ours += t;
+        reference += r;
+        bestOurs = std::min(bestOurs, t);
+        bestReference = std::min(bestReference, r);
         st.SetIterationTime(t);
     }
     const auto perIteration = benchmark::Counter::kAvgIterations;
     st.counters["1KiB_ms"] = benchmark::Counter(reference * 1e3, perIteration);
     st.counters["1GiB/1KiB"] = ours / reference;
+    st.counters["best 1GiB/1KiB"] = bestOurs / bestReference;
 }
 
 } // namespace
