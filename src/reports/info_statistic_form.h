@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QListWidget;
 class QPushButton;
 class QWidget;
@@ -23,4 +24,10 @@ public:
     QListWidget* ListBox = nullptr;
     QWidget* Panel1 = nullptr;
     QPushButton* OKButton = nullptr;
+
+private:
+    // Escape presses OK, as Enter does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Makes the outer frame cover the middle three quarters of the screen.
+    void Place();
 };

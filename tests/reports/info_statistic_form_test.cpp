@@ -1,0 +1,131 @@
+// The statistic window: placed over the middle of the screen at every showing, the list above the
+// button panel, the button centred, the keys that close it, and the list emptied afterwards.
+
+#include "reports/info_statistic_form.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct InfoStatisticForm : ::testing::Test {
+    TInfoStatisticForm Form;
+    const std::vector<std::u16string> Lines = {u"", u" File: a.bin", u" Geändert: Nein",
+                                               u"   0  00       00000000        2  66.67%"};
+
+    // Runs Execute; during acts while its modal loop runs and normally closes the window.
+    void Execute(const std::function<void()>& during) {
+        bool ran = false;
+        QTimer::singleShot(0, &Form, [&] {
+            ran = true;
+            during();
+            if (Form.isVisible()) {
+                ADD_FAILURE() << "still open";
+                Form.done(0);
+            }
+        });
+        Form.Execute(Lines);
+        EXPECT_TRUE(ran);
+    }
+
+    // The outer frame the window should take on its screen.
+    QRect Placement() const {
+        const QRect s = QGuiApplication::primaryScreen()->geometry();
+        return {s.x() + s.width() / 8, s.y() + s.height() / 8, s.width() * 6 / 8,
+                s.height() * 6 / 8};
+    }
+
+    void ExpectOKCentred() const {
+        EXPECT_EQ(Form.OKButton->geometry(), QRect((Form.width() - 75) / 2, 8, 75, 25))
+            << "window width " << Form.width();
+    }
+};
+
+TEST_F(InfoStatisticForm, ACloseBoxAndTheListInTheGridFont) {
+    Execute([&] {
+        EXPECT_EQ(Form.windowTitle(), "Info/Statistic");
+        const Qt::WindowFlags flags = Form.windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowContextHelpButtonHint));
+        EXPECT_NE(Form.minimumSize(), Form.maximumSize()) << "resizable";
+
+        const QFont font = Form.ListBox->font();
+        EXPECT_EQ(font.pixelSize(), 13);
+        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+        ASSERT_EQ(Form.ListBox->count(), 4);
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(Form.ListBox->item(row)->text(), QString::fromStdU16String(Lines[row]));
+            const QRect line = Form.ListBox->visualItemRect(Form.ListBox->item(row));
+            EXPECT_EQ(line.top(), 16 * row);
+            EXPECT_EQ(line.height(), 16);
+        }
+        EXPECT_TRUE(Form.OKButton->isDefault());
+        EXPECT_EQ(Form.OKButton->text(), "OK");
+        Form.close();
+    });
+}
+
+TEST_F(InfoStatisticForm, CoversTheMiddleThreeQuartersAtEveryShowing) {
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        Execute([&] {
+            // Its outer frame takes the place; the list fills what the panel leaves.
+            EXPECT_EQ(Form.frameGeometry(), Placement());
+            const QSize client = Form.size();
+            EXPECT_EQ(Form.ListBox->geometry(), QRect(0, 0, client.width(), client.height() - 41));
+            EXPECT_EQ(Form.Panel1->geometry(), QRect(0, client.height() - 41, client.width(), 41));
+            ExpectOKCentred();
+            // Moved and resized by the user: the next showing takes its place again.
+            Form.setGeometry(20, 30, 311, 222);
+            Form.close();
+        });
+    }
+}
+
+TEST_F(InfoStatisticForm, OKStaysCentredAsTheWindowResizes) {
+    Execute([&] {
+        for (const int width : {501, 436, 200, 80}) {
+            Form.resize(width, 300);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Form.width(), width);
+            ExpectOKCentred();
+        }
+        Form.close();
+    });
+}
+
+TEST_F(InfoStatisticForm, EnterEscapeAndOKCloseWithOKAndEmptyTheList) {
+    const struct {
+        const char* Name;
+        std::function<void(TInfoStatisticForm&)> Close;
+    } cases[] = {
+        {"Return", [](TInfoStatisticForm& f) { QTest::keyClick(f.ListBox, Qt::Key_Return); }},
+        {"Enter", [](TInfoStatisticForm& f) { QTest::keyClick(f.ListBox, Qt::Key_Enter); }},
+        {"Escape", [](TInfoStatisticForm& f) { QTest::keyClick(f.ListBox, Qt::Key_Escape); }},
+        {"OK", [](TInfoStatisticForm& f) { QTest::mouseClick(f.OKButton, Qt::LeftButton); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Execute([&] {
+            ASSERT_EQ(Form.ListBox->count(), 4);
+            c.Close(Form);
+        });
+        EXPECT_FALSE(Form.isVisible());
+        EXPECT_EQ(Form.result(), QDialog::Accepted);
+        EXPECT_EQ(Form.ListBox->count(), 0);
+    }
+}
+
+} // namespace
