@@ -4,6 +4,7 @@
 #include "files/file_commands.h"
 #include "platform/dialog_host.h"
 #include "reports/print_job.h"
+#include "reports/print_layout.h"
 #include "reports/statistic_report.h"
 
 #include <QDateTime>
@@ -36,8 +37,6 @@ char16_t SystemDecimalPoint() {
     return point.isEmpty() ? u'.' : point.front().unicode();
 }
 
-constexpr std::int32_t LinesPerPage = 68;
-
 } // namespace
 
 TReportCommands::TReportCommands(TEditorState& state, const TFileCommands& files,
@@ -68,8 +67,8 @@ void TReportCommands::DoPrint() {
     }
     PrintData.Copies = 1;
     PrintData.MinPage = 1;
-    PrintData.MaxPage = std::max(1, (g.LineCount + LinesPerPage - 1) / LinesPerPage);
-    PrintData.FromPage = std::min(g.CursorLine / LinesPerPage + 1, PrintData.MaxPage);
+    PrintData.MaxPage = std::max(1, PrintPageCount(g.LineCount));
+    PrintData.FromPage = std::min(PrintPageOfLine(g.CursorLine), PrintData.MaxPage);
     PrintData.ToPage = PrintData.FromPage;
     if (!Dialogs.ExecutePrintDialog(PrintData)) {
         return;
