@@ -564,6 +564,8 @@ TEST_F(MainForm, EnabledStatesFollowTheDocument) {
         {"EditUndoMainMenuItem", false, false},  {"FindNextMainMenuItem", false, false},
         {"MarkCyanMainMenuItem", false, true},   {"MarkOpenMainMenuItem", false, true},
         {"MarkGotoNextMainMenu", false, true},   {"MarkUnmarkPopUpMenuItem", false, true},
+        {"CompareMenuItem", false, true},        {"FilePrintMainMenuItem", false, true},
+        {"FileInfoStatistikMainMenuItem", false, true},
     };
     Load({});
     for (const Row& r : rows) {
@@ -576,8 +578,10 @@ TEST_F(MainForm, EnabledStatesFollowTheDocument) {
         EXPECT_EQ(Form->Item(r.name)->isEnabled(), r.filled) << r.name << " filled";
     }
     EXPECT_TRUE(Form->SpeedButton("SaveSB")->isEnabled());
+    EXPECT_TRUE(Form->SpeedButton("PrintSB")->isEnabled());
+    EXPECT_TRUE(Form->SpeedButton("InfoSB")->isEnabled());
     // Commands whose work is not built yet stay disabled with any document.
-    EXPECT_FALSE(Form->Item("CompareMenuItem")->isEnabled());
+    EXPECT_FALSE(Form->Item("LoadFromClipboardMainMenuItem")->isEnabled());
     EXPECT_TRUE(Form->Item("ReplaceMainMenuItem")->isEnabled());
 }
 
