@@ -17,11 +17,11 @@
 #include "core/editor_state.h"
 #include "dialogs/find_form_data.h"
 #include "platform/clock.h"
-#include "platform/dialog_host.h"
 #include "platform/host.h"
 #include "search/find_pattern.h"
 #include "search/replace_commands.h"
 #include "support/document_bytes.h"
+#include "support/scripted_dialogs.h"
 
 #include "bench_support.h"
 
@@ -179,13 +179,11 @@ public:
 };
 
 // The find dialog closes with All on the fields as they stand; the other dialogs are cancelled.
-struct TAllDialogs : TDialogHost {
+struct TAllDialogs : TScriptedDialogs {
     int ExecuteFindForm(TFindFormData& data) override {
         data.Accepted = true;
         return frAll;
     }
-    int ExecuteGotoForm(TGotoFormData&) override { return 2; }
-    int ExecuteInsertBytesForm(TInsertBytesFormData&) override { return 2; }
 };
 
 struct TEditor {
