@@ -8,6 +8,7 @@
 #include "dialogs/insert_bytes_form_data.h"
 #include "files/file_commands.h"
 #include "platform/deferred_host.h"
+#include "reports/print_dialog_data.h"
 #include "support/document_bytes.h"
 #include "view/display_char.h"
 #include "view/lumo_box.h"
@@ -16,11 +17,13 @@
 #include "view/speed_button.h"
 #include "view/swatch_menu_style.h"
 
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -557,14 +560,22 @@ TEST_F(MainForm, EnabledStatesFollowTheDocument) {
         bool empty, filled;
     };
     const Row rows[] = {
-        {"NewMainMenuItem", true, true},         {"FileOpenMainMenuItem", true, true},
-        {"AppendByteMainMenuItem", true, true},  {"OptionHexMainMenuItem", true, true},
-        {"FileSaveMainMenuItem", false, true},   {"FileSaveAsMainMenuItem", false, true},
-        {"DeleteByteMainMenuItem", false, true}, {"InsertByteMainMenuItem", false, true},
-        {"EditUndoMainMenuItem", false, false},  {"FindNextMainMenuItem", false, false},
-        {"MarkCyanMainMenuItem", false, true},   {"MarkOpenMainMenuItem", false, true},
-        {"MarkGotoNextMainMenu", false, true},   {"MarkUnmarkPopUpMenuItem", false, true},
-        {"CompareMenuItem", false, true},        {"FilePrintMainMenuItem", false, true},
+        {"NewMainMenuItem", true, true},
+        {"FileOpenMainMenuItem", true, true},
+        {"AppendByteMainMenuItem", true, true},
+        {"OptionHexMainMenuItem", true, true},
+        {"FileSaveMainMenuItem", false, true},
+        {"FileSaveAsMainMenuItem", false, true},
+        {"DeleteByteMainMenuItem", false, true},
+        {"InsertByteMainMenuItem", false, true},
+        {"EditUndoMainMenuItem", false, false},
+        {"FindNextMainMenuItem", false, false},
+        {"MarkCyanMainMenuItem", false, true},
+        {"MarkOpenMainMenuItem", false, true},
+        {"MarkGotoNextMainMenu", false, true},
+        {"MarkUnmarkPopUpMenuItem", false, true},
+        {"CompareMenuItem", false, true},
+        {"FilePrintMainMenuItem", false, true},
         {"FileInfoStatistikMainMenuItem", false, true},
     };
     Load({});
@@ -644,8 +655,7 @@ TEST_F(MainForm, MarkKeysAreNotClipboardOrRedoKeys) {
     markAt(3, Qt::Key_Y);
     markAt(4, Qt::Key_M);
     markAt(4, Qt::Key_U);
-    EXPECT_EQ(Bytes(State.Doc.Marks, State.Doc.Marks + 5),
-              (Bytes{0, mcRed, mcCyan, mcYellow, 0}));
+    EXPECT_EQ(Bytes(State.Doc.Marks, State.Doc.Marks + 5), (Bytes{0, mcRed, mcCyan, mcYellow, 0}));
     EXPECT_EQ(Form->Item("EditUndoMainMenuItem")->text(), "&Undo (Unmark)\tCtrl+Z");
 
     // The walks, from their keys and their hidden second keys, in the character area.
@@ -736,6 +746,66 @@ TEST_F(MainForm, MouseMovesTheCursorAndRightClickFirst) {
     QTimer::singleShot(50, [this] { Form->PopupMenu().close(); });
     QTest::mouseClick(view, Qt::RightButton, {}, QPoint(right.X + 4, right.Y + 3));
     EXPECT_EQ(g.CursorByteIndex(), 52);
+}
+
+// The report commands arrive from their items, keys and buttons.
+TEST_F(MainForm, ReportsRunFromTheirItemsKeysAndButtons) {
+    Load({1, 2, 3});
+    int statistics = 0;
+    int printDialogs = 0;
+    std::vector<std::string> titles;
+    Form->InfoStatisticFormHook = [&](const std::vector<std::u16string>& lines) {
+        EXPECT_EQ(lines.size(), 276u);
+        ++statistics;
+    };
+    Form->PrintDialogHook = [&](TPrintDialogData&) {
+        ++printDialogs;
+        return false;
+    };
+    Form->FileDialogHook = [&](const TFileDialogRequest& r, bool) {
+        titles.push_back(r.Title);
+        return std::optional<std::string>();
+    };
+    Key(Qt::Key_I, Qt::ControlModifier);
+    QTest::mouseClick(Form->SpeedButton("InfoSB"), Qt::LeftButton);
+    QTest::mouseClick(Form->SpeedButton("PrintSB"), Qt::LeftButton);
+    Form->Item("FilePrintMainMenuItem")->trigger();
+    Form->Item("CompareMenuItem")->trigger();
+    EXPECT_EQ(statistics, 2);
+    EXPECT_EQ(printDialogs, 2);
+    EXPECT_EQ(titles, std::vector<std::string>{"Select file to compare the data with?"});
+}
+
+// While the progress window prints, the document must stay: a dropped file and closing the
+// window are ignored until printing has ended.
+TEST_F(MainForm, PrintingKeepsTheDocumentUntilItEnds) {
+    QTemporaryDir folder;
+    const std::string dropped = (folder.path() + "/dropped.bin").toStdString();
+    std::FILE* f = std::fopen(dropped.c_str(), "wb");
+    std::fputs("other", f);
+    std::fclose(f);
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(folder.path() + "/out.pdf");
+    Form->PrinterOverride = &pdf;
+    Form->PrintDialogHook = [](TPrintDialogData&) { return true; };
+    Load({1, 2, 3});
+    bool closed = true;
+    bool printing = false;
+    QTimer::singleShot(0, [&] {
+        printing = Form->Printing();
+        Form->View().OnDropFiles({dropped});
+        closed = Form->close();
+    });
+    Form->Item("FilePrintMainMenuItem")->trigger();
+    EXPECT_TRUE(printing);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(Form->Printing());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Bytes(State.Doc.Data, State.Doc.Data + State.Doc.Size), Bytes({1, 2, 3}));
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(QFileInfo(folder.path() + "/out.pdf").size() > 0);
+    Form->PrinterOverride = nullptr;
 }
 
 } // namespace
