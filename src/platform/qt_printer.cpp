@@ -1,12 +1,14 @@
 #include "platform/qt_printer.h"
 
+#include "view/display_char.h"
+
 #include <QPen>
 #include <QPrinter>
 
 namespace {
 
 QString ToQString(const std::u16string& text) {
-    return QString::fromStdU16String(text);
+    return QString::fromStdU16String(LaidOutText(text));
 }
 
 } // namespace

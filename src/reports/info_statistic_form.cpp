@@ -1,6 +1,7 @@
 #include "reports/info_statistic_form.h"
 
 #include "platform/modal.h"
+#include "view/display_char.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -89,7 +90,7 @@ void TInfoStatisticForm::Execute(const std::vector<std::u16string>& lines) {
     QStringList items;
     items.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::u16string& line : lines) {
-        items.append(QString::fromStdU16String(line));
+        items.append(QString::fromStdU16String(LaidOutText(line)));
     }
     ListBox->clear();
     ListBox->addItems(items);

@@ -21,8 +21,8 @@ namespace {
 
 struct InfoStatisticForm : ::testing::Test {
     TInfoStatisticForm Form;
-    const std::vector<std::u16string> Lines = {u"", u" File: a.bin", u" Geändert: Nein",
-                                               u"   0  00       00000000        2  66.67%"};
+    std::vector<std::u16string> Lines = {u"", u" File: a.bin", u" Geändert: Nein",
+                                         u"   0  00       00000000        2  66.67%"};
 
     // Runs Execute; during acts while its modal loop runs and normally closes the window.
     void Execute(const std::function<void()>& during) {
@@ -126,6 +126,19 @@ TEST_F(InfoStatisticForm, EnterEscapeAndOKCloseWithOKAndEmptyTheList) {
         EXPECT_EQ(Form.result(), QDialog::Accepted);
         EXPECT_EQ(Form.ListBox->count(), 0);
     }
+}
+
+// Text layout would hide the soft hyphen (0xAD) and pull the columns behind it one to the left.
+TEST_F(InfoStatisticForm, ASoftHyphenKeepsItsColumn) {
+    Lines = {u" 173  AD    \u00AD  10101101        1  100.00%"};
+    Execute([&] {
+        const QString shown = Form.ListBox->item(0)->text();
+        const QFontMetrics metrics(Form.ListBox->font());
+        QString letter = QString::fromStdU16String(Lines[0]);
+        letter[12] = QLatin1Char('A');
+        EXPECT_EQ(metrics.horizontalAdvance(shown), metrics.horizontalAdvance(letter));
+        Form.close();
+    });
 }
 
 } // namespace

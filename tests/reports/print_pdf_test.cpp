@@ -325,4 +325,15 @@ TEST_F(PrintPdf, UnwritableFileFailsAndCloses) {
     EXPECT_FALSE(QFile::exists(file));
 }
 
+// Text layout would hide the soft hyphen (0xAD): its line would be narrower, centred apart from
+// the others, and its characters would leave their mark boxes.
+TEST_F(PrintPdf, ASoftHyphenKeepsItsColumn) {
+    const auto printer = PdfPrinter(Path("hyphen.pdf"));
+    TQtPrinter qt(*printer);
+    ASSERT_TRUE(qt.BeginDoc("hyphen"));
+    qt.SetFontSize(10);
+    EXPECT_EQ(qt.TextWidth(u"a\u00ADb"), qt.TextWidth(u"a0b"));
+    EXPECT_TRUE(qt.EndDoc());
+}
+
 } // namespace
