@@ -9,6 +9,7 @@
 #include "core/grid_geometry.h"
 #include "platform/qt_printer.h"
 #include "reports/print_job.h"
+#include "support/recording_printer.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -40,18 +41,7 @@ struct TPrintedDocument {
         }
     }
 
-    TPrintListing Listing() const {
-        TPrintListing l;
-        l.Data = Data.data();
-        l.Marks = Marks.data();
-        l.Size = static_cast<std::int64_t>(Data.size());
-        l.LineCount = static_cast<std::int32_t>((l.Size + 15) / 16);
-        l.AddressDigits = TGridGeometry::AddressDigitsFor(l.LineCount, 16);
-        l.DocumentName = u"/home/user/big.bin";
-        l.DateText = u"03.02.2025 14:05:09";
-        l.JobTitle = "Vantrokelmissory /home/user/big.bin";
-        return l;
-    }
+    TPrintListing Listing() const { return HexListing(Data, Marks, u"/home/user/big.bin"); }
 };
 
 // Quietly accepts whatever the job reports.

@@ -31,16 +31,8 @@ struct PrintJob : ::testing::Test {
     }
 
     TPrintListing Listing(TMarksPrint marks = TMarksPrint::Hatched) const {
-        TPrintListing l;
-        l.Data = Bytes.data();
-        l.Marks = Marks.data();
-        l.Size = static_cast<std::int64_t>(Bytes.size());
-        l.LineCount = static_cast<std::int32_t>((l.Size + 15) / 16);
-        l.AddressDigits = TGridGeometry::AddressDigitsFor(l.LineCount, 16);
+        TPrintListing l = HexListing(Bytes, Marks, u"/home/u/data.bin");
         l.MarksPrint = marks;
-        l.DocumentName = u"/home/u/data.bin";
-        l.DateText = u"03.02.2025 14:05:09";
-        l.JobTitle = "Vantrokelmissory /home/u/data.bin";
         return l;
     }
 

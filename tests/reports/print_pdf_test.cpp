@@ -8,6 +8,7 @@
 #include "reports/print_cancel_form.h"
 #include "reports/print_job.h"
 #include "reports/print_layout.h"
+#include "support/recording_printer.h"
 
 #include <QColor>
 #include <QFile>
@@ -56,17 +57,9 @@ struct PrintPdf : ::testing::Test {
     }
 
     TPrintListing Listing(TMarksPrint marks = TMarksPrint::Hatched, int language = LangEnglish) {
-        TPrintListing l;
-        l.Data = Bytes.data();
-        l.Marks = Marks.data();
-        l.Size = static_cast<std::int64_t>(Bytes.size());
-        l.LineCount = static_cast<std::int32_t>((l.Size + 15) / 16);
-        l.AddressDigits = TGridGeometry::AddressDigitsFor(l.LineCount, 16);
+        TPrintListing l = HexListing(Bytes, Marks, u"sample.bin");
         l.MarksPrint = marks;
         l.Language = language;
-        l.DocumentName = u"sample.bin";
-        l.DateText = u"03.02.2025 14:05:09";
-        l.JobTitle = "Vantrokelmissory sample.bin";
         return l;
     }
 
