@@ -367,11 +367,13 @@ bool TReadFile::ReadExactly(std::uint8_t* dest, std::int64_t n, const TFileFault
     while (done < n) {
         std::int64_t chunk = std::min(n - done, MaxChunk);
         if (faults.ReadFailAfter >= 0) {
-            if (done >= faults.ReadFailAfter) {
+            // The seam counts every byte read from this file, over all calls.
+            const std::int64_t left = faults.ReadFailAfter - (Position + done);
+            if (left <= 0) {
                 errno = EIO;
                 return false;
             }
-            chunk = std::min(chunk, faults.ReadFailAfter - done);
+            chunk = std::min(chunk, left);
         }
         const ssize_t r = ::read(Fd, dest + done, static_cast<std::size_t>(chunk));
         if (r < 0) {
@@ -385,6 +387,7 @@ bool TReadFile::ReadExactly(std::uint8_t* dest, std::int64_t n, const TFileFault
             return false;
         }
         done += r;
+        Position += r;
     }
     return true;
 }

@@ -10,7 +10,7 @@ struct TFileFaults {
     // Called with the name before a file is opened for reading; a non-zero errno makes the open
     // fail with it.
     std::function<int(const std::string&)> OpenForRead;
-    // A read fails with EIO once this many bytes were read (-1: never).
+    // A read fails with EIO once this many bytes were read from the file (-1: never).
     std::int64_t ReadFailAfter = -1;
     // A write fails with ENOSPC once this many bytes were written (-1: never).
     std::int64_t WriteFailAfter = -1;
@@ -41,6 +41,7 @@ public:
 private:
     int Fd = -1;
     std::int64_t FileSize = 0;
+    std::int64_t Position = 0; // bytes read so far
 };
 
 // Whether an entry of that name exists that is not a folder (a file to ask about before it is

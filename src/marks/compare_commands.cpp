@@ -40,32 +40,6 @@ std::string CompareQuestion(int language, std::int64_t size, std::int64_t fileSi
     return text;
 }
 
-// Reads a file front to back in blocks through the fault seam, which sees the reads as one
-// stream: a failure after n bytes counts them all.
-class TBlockReader {
-public:
-    TBlockReader(const TFileFaults& faults) : Faults(faults) {}
-
-    bool Open(const std::string& name) {
-        return File.Open(name, std::numeric_limits<std::int64_t>::max(), Faults);
-    }
-    std::int64_t Size() const { return File.Size(); }
-    // The next n bytes of the file; a short file is a failure like any other.
-    bool Read(std::uint8_t* dest, std::int64_t n) {
-        TFileFaults faults = Faults;
-        if (faults.ReadFailAfter >= 0) {
-            faults.ReadFailAfter = std::max<std::int64_t>(0, faults.ReadFailAfter - Done);
-        }
-        Done += n;
-        return File.ReadExactly(dest, n, faults);
-    }
-
-private:
-    const TFileFaults& Faults;
-    TReadFile File;
-    std::int64_t Done = 0;
-};
-
 } // namespace
 
 TCompareCommands::TCompareCommands(TEditorState& state, const TFileCommands& files)
@@ -101,8 +75,8 @@ void TCompareCommands::CompareMenuItemClick() {
     std::int64_t fileSize = 0;
     std::int64_t differing = 0;
     {
-        TBlockReader file(Faults);
-        if (!file.Open(*chosen)) {
+        TReadFile file;
+        if (!file.Open(*chosen, std::numeric_limits<std::int64_t>::max(), Faults)) {
             readFailed();
             return;
         }
@@ -110,7 +84,7 @@ void TCompareCommands::CompareMenuItemClick() {
         const std::int64_t common = std::min(size, fileSize);
         for (std::int64_t from = 0; from < common; from += ReadBlock) {
             const std::int64_t n = std::min(ReadBlock, common - from);
-            if (!file.Read(block.data(), n)) {
+            if (!file.ReadExactly(block.data(), n, Faults)) {
                 readFailed();
                 return;
             }
@@ -130,8 +104,8 @@ void TCompareCommands::CompareMenuItemClick() {
     }
 
     // Marking: the file is read again, as it stands now.
-    TBlockReader file(Faults);
-    if (!file.Open(*chosen)) {
+    TReadFile file;
+    if (!file.Open(*chosen, std::numeric_limits<std::int64_t>::max(), Faults)) {
         readFailed();
         return;
     }
@@ -144,7 +118,7 @@ void TCompareCommands::CompareMenuItemClick() {
         progress.Pass(from);
         const std::int64_t to = std::min({size, progress.Threshold(), from + ReadBlock});
         const std::int64_t common = std::clamp<std::int64_t>(fileSize - from, 0, to - from);
-        if (common > 0 && !file.Read(block.data(), common)) {
+        if (common > 0 && !file.ReadExactly(block.data(), common, Faults)) {
             ok = false;
             break;
         }

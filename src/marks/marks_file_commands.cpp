@@ -115,19 +115,9 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
     if (!file.Open(name, std::numeric_limits<std::int64_t>::max(), Faults)) {
         return readFailed();
     }
-    // Reads go through the fault seam as one stream: a failure after n bytes counts them all.
-    std::int64_t done = 0;
-    const auto read = [&](std::uint8_t* dest, std::int64_t n) {
-        TFileFaults faults = Faults;
-        if (faults.ReadFailAfter >= 0) {
-            faults.ReadFailAfter = std::max<std::int64_t>(0, faults.ReadFailAfter - done);
-        }
-        done += n;
-        return file.ReadExactly(dest, n, faults);
-    };
     std::uint8_t ident[MarksFileIdentLength];
     if (file.Size() >= static_cast<std::int64_t>(MarksFileIdentLength) &&
-        !read(ident, MarksFileIdentLength)) {
+        !file.ReadExactly(ident, MarksFileIdentLength, Faults)) {
         return readFailed();
     }
     if (file.Size() < static_cast<std::int64_t>(MarksFileIdentLength) ||
@@ -150,7 +140,7 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
     bool ok = true;
     while (left > 0 && !decoder.Stopped()) {
         const std::int64_t n = std::min(left, ReadBlock);
-        if (!read(block.data(), n)) {
+        if (!file.ReadExactly(block.data(), n, Faults)) {
             ok = false;
             break;
         }
