@@ -69,11 +69,12 @@ __attribute__((target("avx2"))) std::int64_t SkipZerosBackAvx2(const std::uint8_
 }
 
 // Counts the bytes of [i, to) that equal their partner (b == nullptr: that are 0), 32 a step;
-// answers where it stopped.
-__attribute__((target("avx2"))) std::int64_t CountEqualAvx2(const std::uint8_t* a,
-                                                             const std::uint8_t* b,
-                                                             std::int64_t i, std::int64_t to,
-                                                             std::int64_t& equal) {
+// answers where it stopped. With Copy the partner's bytes are also stored to copyTo in the same
+// pass, so that a copy which counts its changes reads and writes the target once.
+template <bool Copy = false>
+__attribute__((target("avx2"))) std::int64_t
+CountEqualAvx2(const std::uint8_t* a, const std::uint8_t* b, std::int64_t i, std::int64_t to,
+               std::int64_t& equal, std::uint8_t* copyTo = nullptr) {
     const __m256i zero = _mm256_setzero_si256();
     while (i + 32 <= to) {
         __m256i counters = zero;
@@ -84,6 +85,9 @@ __attribute__((target("avx2"))) std::int64_t CountEqualAvx2(const std::uint8_t* 
             const __m256i y =
                 b == nullptr ? zero : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
             counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(x, y));
+            if constexpr (Copy) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(copyTo + i), y);
+            }
         }
         const __m256i sums = _mm256_sad_epu8(counters, zero);
         equal += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
@@ -109,30 +113,6 @@ __attribute__((target("avx2"))) std::int64_t DifferenceCodesAvx2(const std::uint
     return i;
 }
 
-// Copies src over dst in [i, to) 32 a step, counting the bytes that were equal in the same pass;
-// answers where it stopped.
-__attribute__((target("avx2"))) std::int64_t CopyCountingEqualAvx2(std::uint8_t* dst,
-                                                                    const std::uint8_t* src,
-                                                                    std::int64_t i,
-                                                                    std::int64_t to,
-                                                                    std::int64_t& equal) {
-    const __m256i zero = _mm256_setzero_si256();
-    while (i + 32 <= to) {
-        __m256i counters = zero;
-        const std::int64_t end = std::min(to - 31, i + 255 * 32);
-        for (; i < end; i += 32) {
-            auto* d = reinterpret_cast<__m256i*>(dst + i);
-            const __m256i x = _mm256_loadu_si256(d);
-            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-            counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(x, y));
-            _mm256_storeu_si256(d, y);
-        }
-        const __m256i sums = _mm256_sad_epu8(counters, zero);
-        equal += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
-    }
-    return i;
-}
 #endif
 
 } // namespace
@@ -390,7 +370,7 @@ std::int64_t CopyCountingDifferences(std::uint8_t* dst, const std::uint8_t* src,
 #if defined(VKO_HAVE_AVX2_PATH)
     // One pass that counts and copies: the marks are read and written once.
     if (HasAvx2()) {
-        i = CopyCountingEqualAvx2(dst, src, i, to, equal);
+        i = CountEqualAvx2<true>(dst, src, i, to, equal, dst);
     }
 #endif
     const std::int64_t rest = CountDifferences(dst, src, i, to);
