@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,7 +24,19 @@ struct TDocumentSession : ::testing::Test {
 
     void SetUp() override { ASSERT_TRUE(Server.Ok()) << Server.Error(); }
 
-    std::string Path() const { return Files.path().toStdString() + "/doc.bin"; }
+    std::string Path() const { return Path("doc.bin"); }
+    std::string Path(const std::string& name) const {
+        return Files.path().toStdString() + "/" + name;
+    }
+    // The bytes of a file in the test's folder once it exists (empty when it did not appear in
+    // time).
+    std::string WaitForFile(const std::string& name) const {
+        for (int i = 0; i < 200 && !std::filesystem::exists(Path(name)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     std::string Saved() const {
         std::ifstream in(Path(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -2,7 +2,7 @@
 // save dialog, unmark all, the file read back through the open dialog, and undo, each checked
 // by the bytes of the marks files on disk.
 
-#include "x11/x_session.h"
+#include "x11/document_session.h"
 
 #include <QTemporaryDir>
 
@@ -22,24 +22,7 @@ using namespace std::chrono_literals;
 
 const std::string Ident = "Vantrokelmissory Marks V1";
 
-struct Marks : ::testing::Test {
-    TXServer Server;
-    TEditorUser User;
-    QTemporaryDir Files;
-
-    void SetUp() override { ASSERT_TRUE(Server.Ok()) << Server.Error(); }
-
-    std::string Path(const std::string& name) const {
-        return Files.path().toStdString() + "/" + name;
-    }
-    // The file's bytes once it exists (empty when it did not appear in time).
-    std::string WaitForFile(const std::string& name) const {
-        for (int i = 0; i < 200 && !std::filesystem::exists(Path(name)); ++i) {
-            std::this_thread::sleep_for(25ms);
-        }
-        std::ifstream in(Path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+struct Marks : TDocumentSession {
     // Runs a marks dialog from its File menu key and answers it with a name typed in.
     static void AnswerDialog(TEditor& editor, const std::string& menuKey, const std::string& title,
                              const std::vector<std::string>& name) {

@@ -1,7 +1,7 @@
 // Compare with and the statistic window through the real window: the marks compare sets, and
 // their undo, checked by marks files on disk; the statistic window as the window system maps it.
 
-#include "x11/x_session.h"
+#include "x11/document_session.h"
 
 #include <QTemporaryDir>
 
@@ -21,25 +21,9 @@ using namespace std::chrono_literals;
 
 const std::string Ident = "Vantrokelmissory Marks V1";
 
-struct Reports : ::testing::Test {
-    TXServer Server;
-    TEditorUser User;
-    QTemporaryDir Files;
-
-    void SetUp() override { ASSERT_TRUE(Server.Ok()) << Server.Error(); }
-
-    std::string Path(const std::string& name) const {
-        return Files.path().toStdString() + "/" + name;
-    }
+struct Reports : TDocumentSession {
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
-    std::string WaitForFile(const std::string& name) const {
-        for (int i = 0; i < 200 && !std::filesystem::exists(Path(name)); ++i) {
-            std::this_thread::sleep_for(25ms);
-        }
-        std::ifstream in(Path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // Waits until no window of that name is mapped; false when one stays.
     static bool WaitUntilGone(TEditor& editor, const std::string& name) {
