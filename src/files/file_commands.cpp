@@ -143,20 +143,26 @@ void TFileCommands::LoadDocument(std::string name) {
         doc.FitMarkCapacity(0);
         doc.ChangeCount = 0;
         SetDocumentName(std::string());
-    } else {
-        doc.ChangeCount = 0;
-        SetDocumentName(name);
-        if (doc.Size > 0) {
-            // Kept marks still need a defined code where the document grew.
-            const std::int32_t from = State.Settings.KeepMarksOnLoad ? std::min(oldSize, size) : 0;
-            std::memset(doc.Marks + from, 0, static_cast<std::size_t>(size - from));
-        }
-    }
-    ResetAfterReplace(false);
-    State.Host.RefreshCommandState();
-    if (failed) {
+        ResetAfterReplace(false);
+        State.Host.RefreshCommandState();
         ShowReadFailure();
+        return;
     }
+    AdoptReplacedDocument(oldSize, name, false);
+}
+
+void TFileCommands::AdoptReplacedDocument(std::int32_t oldSize, const std::string& name,
+                                          bool redraw) {
+    TByteDocument& doc = State.Doc;
+    doc.ChangeCount = 0;
+    SetDocumentName(name);
+    if (doc.Size > 0) {
+        // Kept marks still need a defined code where the document grew.
+        const std::int32_t from = State.Settings.KeepMarksOnLoad ? std::min(oldSize, doc.Size) : 0;
+        std::memset(doc.Marks + from, 0, static_cast<std::size_t>(doc.Size - from));
+    }
+    ResetAfterReplace(redraw);
+    State.Host.RefreshCommandState();
 }
 
 bool TFileCommands::SaveDocument(std::string name, bool askAlways) {

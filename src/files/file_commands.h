@@ -4,6 +4,7 @@
 #include "files/file_names.h"
 #include "platform/host.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     bool SaveDocument(std::string name, bool askAlways);
     // Asks whether to save changes; answers whether the caller may discard the document.
     bool FormCloseQuery();
+    // Finishes a document whose bytes were just replaced (oldSize is the byte count before):
+    // marks cleared or kept as the option says, not modified, cursor and scroll position at the
+    // start, the history forgotten, a new layout, name as its file and the command state.
+    void AdoptReplacedDocument(std::int32_t oldSize, const std::string& name, bool redraw);
 
     void NewMainMenuItemClick();
     void DoOpenFromFile();

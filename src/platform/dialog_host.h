@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+struct TClipboardFormData;
 struct TFindFormData;
 struct TGotoFormData;
 struct TInsertBytesFormData;
@@ -30,4 +31,9 @@ public:
     // The progress window that runs job on the chosen printer, with its Stop button; answers
     // how the job ended.
     virtual TPrintResult ExecutePrintCancelForm(TPrintJob& job) = 0;
+    // The list of the clipboard's formats; 1 for OK (the chosen line in data.ItemIndex), 2 for
+    // Cancel.
+    virtual int ExecuteClipboardForm(TClipboardFormData& data) = 0;
+    // The about box, until it is closed.
+    virtual void ExecuteAboutForm() = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/clipboard_form_data.h"
 #include "dialogs/find_form_data.h"
 #include "dialogs/goto_form_data.h"
 #include "dialogs/insert_bytes_form_data.h"
@@ -32,6 +33,19 @@ struct TScriptedDialogs : TDialogHost {
     // nothing, as after Stop before the first page.
     std::function<TPrintResult(TPrintJob&)> PrintForm;
     int PrintFormsShown = 0;
+
+    // Answers the clipboard list (cancelled when empty); the lines of every list shown.
+    std::deque<std::function<int(TClipboardFormData&)>> ClipboardAnswers;
+    std::vector<std::vector<std::string>> ClipboardLists;
+    int AboutShown = 0;
+
+    int ExecuteClipboardForm(TClipboardFormData& data) override {
+        ClipboardLists.push_back(data.Lines);
+        // The list selects its first line when it opens.
+        data.ItemIndex = data.Lines.empty() ? -1 : 0;
+        return Next(ClipboardAnswers, data, 2);
+    }
+    void ExecuteAboutForm() override { ++AboutShown; }
 
     int ExecuteFindForm(TFindFormData& data) override {
         ++Shown;

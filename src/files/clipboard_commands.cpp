@@ -1,0 +1,106 @@
+#include "files/clipboard_commands.h"
+
+#include "core/editor_state.h"
+#include "dialogs/clipboard_form_data.h"
+#include "files/clipboard_list.h"
+#include "files/file_commands.h"
+#include "i18n/language.h"
+#include "platform/clipboard.h"
+#include "platform/dialog_host.h"
+#include "platform/message_types.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// Whatever way the command ends, the clipboard's data is not kept beyond it.
+struct TReleaseAtEnd {
+    TClipboard& Clip;
+    ~TReleaseAtEnd() { Clip.Release(); }
+};
+
+} // namespace
+
+TClipboardCommands::TClipboardCommands(TEditorState& state, TFileCommands& files,
+                                       TDialogHost& dialogs, TClipboard& clipboard)
+    : State(state), Files(files), Dialogs(dialogs), Clip(clipboard) {}
+
+void TClipboardCommands::LoadFromClipboardMainMenuItemClick() {
+    if (!Clip.HasFormat()) {
+        return;
+    }
+    const TReleaseAtEnd release{Clip};
+
+    TClipboardFormData list;
+    std::vector<std::uint64_t> listedSizes;
+    {
+        const TClipboardOpen open(Clip);
+        const int count = Clip.FormatCount();
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t format = Clip.FormatAt(i);
+            const std::uint64_t size = Clip.DataSize(format).value_or(0);
+            list.Lines.push_back(ClipboardListLine(format, size, Clip.FormatName(format)));
+            listedSizes.push_back(size);
+        }
+    }
+    if (Dialogs.ExecuteClipboardForm(list) != mrOk || !Files.FormCloseQuery()) {
+        return;
+    }
+
+    bool available = false;
+    bool failed = false;
+    {
+        const TClipboardOpen open(Clip);
+        const int index = list.ItemIndex;
+        // An empty list leaves no line chosen; that is no format either.
+        if (index >= 0 && index < static_cast<int>(list.Lines.size()) &&
+            index <= Clip.FormatCount() - 1) {
+            const std::uint32_t format = Clip.FormatAt(index);
+            available = std::to_string(format) == ClipboardLineFormatText(list.Lines[index]);
+            if (available) {
+                const std::optional<std::uint64_t> size = Clip.DataSize(format);
+                if (size && *size == 0 && listedSizes[static_cast<std::size_t>(index)] > 0) {
+                    available = false; // its owner has gone since the list was made
+                } else {
+                    failed = !size || *size > static_cast<std::uint64_t>(TByteDocument::MaxSize) ||
+                             !LoadFormat(format, *size);
+                }
+            }
+        }
+    }
+    if (!available) {
+        State.Host.MessageDialog(Tr(State.Language,
+                                    "Zwischenablagenformat ist nicht mehr verfügbar!",
+                                    "Clipboard-format is not any more available!"),
+                                 TMsgDlgType::Error, mbOKOnly, 0);
+    } else if (failed) {
+        State.Host.MessageDialog(Tr(State.Language, "Konnte nicht lesen!", "Reading failed!"),
+                                 TMsgDlgType::Error, mbOKOnly, 0);
+    }
+}
+
+bool TClipboardCommands::LoadFormat(std::uint32_t format, std::uint64_t size) {
+    TByteDocument& doc = State.Doc;
+    const std::int32_t oldSize = doc.Size;
+    const auto newSize = static_cast<std::int32_t>(size);
+    // The buffers only grow until the bytes are in, so a failure leaves the document whole.
+    const std::int32_t room = std::max(oldSize, newSize);
+    bool fitted = false;
+    try {
+        doc.FitDataCapacity(room);
+        doc.FitMarkCapacity(room);
+        fitted = true;
+    } catch (const std::bad_alloc&) {
+    }
+    if (!fitted || (newSize > 0 && !Clip.ReadData(format, doc.Data, size))) {
+        doc.FitDataCapacity(oldSize);
+        doc.FitMarkCapacity(oldSize);
+        return false;
+    }
+    doc.Size = newSize;
+    doc.FitDataCapacity(newSize);
+    doc.FitMarkCapacity(newSize);
+    Files.AdoptReplacedDocument(oldSize, std::string(), true);
+    return true;
+}
