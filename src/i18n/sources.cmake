@@ -5,4 +5,5 @@ list(APPEND VKO_COMMANDS_SOURCES
     i18n/toolbar_table.cpp
     i18n/captions.cpp
     i18n/language_texts.cpp
+    i18n/auxiliary_commands.cpp
 )
