@@ -12,4 +12,7 @@ list(APPEND VKO_SHELL_SOURCES
     dialogs/form_parts.cpp
     dialogs/goto_form.cpp
     dialogs/insert_bytes_form.cpp
+    dialogs/clipboard_form.cpp
+    dialogs/about_form.cpp
+    dialogs/help_form.cpp
 )

@@ -4,11 +4,16 @@
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
+#include "dialogs/about_form.h"
+#include "dialogs/clipboard_form.h"
 #include "dialogs/find_form.h"
+#include "dialogs/help_form.h"
 #include "dialogs/goto_form.h"
 #include "dialogs/insert_bytes_form.h"
 #include "dialogs/message_form.h"
+#include "files/clipboard_commands.h"
 #include "files/file_commands.h"
+#include "i18n/auxiliary_commands.h"
 #include "i18n/captions.h"
 #include "i18n/key_table.h"
 #include "i18n/language_texts.h"
@@ -19,6 +24,8 @@
 #include "marks/marks_file_commands.h"
 #include "platform/deferred_host.h"
 #include "platform/modal.h"
+#include "platform/qt_clipboard.h"
+#include "platform/x11_processes.h"
 #include "platform/qt_printer.h"
 #include "reports/info_statistic_form.h"
 #include "reports/print_cancel_form.h"
@@ -163,15 +170,8 @@ bool TypesCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& tex
 } // namespace
 
 const std::vector<std::string>& TVkoEditorMainForm::PendingHandlers() {
-    // Their commands come with the clipboard and auxiliary work; until then their items and
-    // buttons stay disabled.
-    static const std::vector<std::string> pending = {
-        "LoadFromClipboardMainMenuItemClick",
-        "HilfeInhaltMenuItemClick",
-        "Info2Click",
-        "CalcSBClick",
-        "TabSBClick",
-    };
+    // Every command is built; a handler listed here would keep its items and buttons disabled.
+    static const std::vector<std::string> pending;
     return pending;
 }
 
@@ -188,6 +188,23 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
     Blocks = std::make_unique<TBlockCommands>(state, *this);
     Comparer = std::make_unique<TCompareCommands>(state, files);
     Reports = std::make_unique<TReportCommands>(state, files, *this);
+    Clip = setup.Clipboard;
+    if (Clip == nullptr) {
+        OwnClipboard = std::make_unique<TQtClipboard>();
+        Clip = OwnClipboard.get();
+    }
+    ClipboardCmds = std::make_unique<TClipboardCommands>(state, files, *this, *Clip);
+    TProcesses* processes = setup.Processes;
+    if (processes == nullptr) {
+        OwnProcesses = std::make_unique<TX11Processes>();
+        processes = OwnProcesses.get();
+    }
+    Aux = std::make_unique<TAuxiliaryCommands>(
+        state, *this, *processes, *this,
+        setup.ExecutableDir.empty() ? QCoreApplication::applicationDirPath().toStdString()
+                                    : setup.ExecutableDir);
+    // The message box's Help button opens the topic its caller passes.
+    SetMessageDialogHelp([this](int topic) { Aux->ShowHelpTopic(topic); });
     if (setup.Host != nullptr) {
         Binding = setup.Host;
         Binding->Target = this;
@@ -204,6 +221,10 @@ TVkoEditorMainForm::~TVkoEditorMainForm() {
     delete InsertBytesFormW;
     delete InfoStatisticFormW;
     delete PrintCancelFormW;
+    delete ClipboardFormW;
+    delete AboutFormW;
+    delete HelpFormW;
+    SetMessageDialogHelp(nullptr);
     if (Binding != nullptr) {
         Binding->Target = nullptr;
     }
@@ -374,6 +395,12 @@ void TVkoEditorMainForm::BuildMenus() {
         {"FileInfoStatistikMainMenuItemClick",
          [this] { Reports->FileInfoStatistikMainMenuItemClick(); }},
         {"DoPrint", [this] { Reports->DoPrint(); }},
+        {"LoadFromClipboardMainMenuItemClick",
+         [this] { ClipboardCmds->LoadFromClipboardMainMenuItemClick(); }},
+        {"CalcSBClick", [this] { Aux->CalcSBClick(); }},
+        {"TabSBClick", [this] { Aux->TabSBClick(); }},
+        {"HilfeInhaltMenuItemClick", [this] { Aux->HilfeInhaltMenuItemClick(); }},
+        {"Info2Click", [this] { Aux->Info2Click(); }},
     };
     // The twelve walks to the next or previous mark of one colour.
     static const char* const colours[] = {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};
@@ -761,8 +788,7 @@ void TVkoEditorMainForm::ViewMouseMove(QMouseEvent& e) {
 }
 
 bool TVkoEditorMainForm::ClipboardHasFormat() const {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr && !data->formats().isEmpty();
+    return Clip->HasFormat();
 }
 
 void TVkoEditorMainForm::CursorTimerTimer() {
@@ -1112,6 +1138,35 @@ TPrintResult TVkoEditorMainForm::ExecutePrintCancelForm(TPrintJob& job) {
     const TPrintResult result = PrintCancelFormW->Execute(job, target, S.Language);
     PrintingNow = false;
     return result;
+}
+
+int TVkoEditorMainForm::ExecuteClipboardForm(TClipboardFormData& data) {
+    if (ClipboardFormHook) {
+        return ClipboardFormHook(data);
+    }
+    if (ClipboardFormW == nullptr) {
+        ClipboardFormW = new TClipboardForm(S.Language, this);
+    }
+    return ClipboardFormW->Execute(data);
+}
+
+void TVkoEditorMainForm::ExecuteAboutForm() {
+    if (AboutFormHook) {
+        AboutFormHook();
+        return;
+    }
+    if (AboutFormW == nullptr) {
+        AboutFormW = new TAboutForm(this);
+    }
+    ExecModal(*AboutFormW);
+}
+
+void TVkoEditorMainForm::ShowHelp(const std::string& file, int topic,
+                                  const std::string& missingText) {
+    if (HelpFormW == nullptr) {
+        HelpFormW = new THelpForm(this);
+    }
+    HelpFormW->ShowHelp(file, topic, missingText);
 }
 
 std::optional<std::string> TVkoEditorMainForm::ExecuteOpenDialog(const TFileDialogRequest& r) {

@@ -2,9 +2,12 @@
 
 #include "dialogs/entry_control.h"
 #include "dialogs/find_form_data.h"
-#include "platform/dialog_host.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/dialog_host.h"
+#include "platform/help_viewer.h"
 #include "platform/host.h"
+#include "platform/processes.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -21,7 +24,12 @@ class QMenu;
 class QTimer;
 class QPrinter;
 class TCellPainter;
+class TAboutForm;
+class TAuxiliaryCommands;
+class TClipboardCommands;
+class TClipboardForm;
 class TCompareCommands;
+class THelpForm;
 class TInfoStatisticForm;
 class TPrintCancelForm;
 class TReportCommands;
@@ -52,12 +60,20 @@ struct TMainFormSetup {
     std::vector<std::string> Arguments;
     // The host the editor state was made with; it forwards to the window while it exists.
     TDeferredHost* Host = nullptr;
+    // The clipboard and the other programs' windows; nullptr takes the system's.
+    TClipboard* Clipboard = nullptr;
+    TProcesses* Processes = nullptr;
+    // Where the help files are looked for first; empty takes the executable's folder.
+    std::string ExecutableDir;
 };
 
 // The program's one main window: menus, tool bar, ruler panel with the byte view, status bar.
 // Every command arrives here as a menu item, a button, a key or a typed character and is handed
 // to the commands; the window implements the host the commands talk to.
-class TVkoEditorMainForm : public QMainWindow, public THost, public TDialogHost {
+class TVkoEditorMainForm : public QMainWindow,
+                           public THost,
+                           public TDialogHost,
+                           public THelpViewer {
     Q_OBJECT
 public:
     TVkoEditorMainForm(TEditorState& state, TFileCommands& files, TEditCommands& edit,
@@ -93,6 +109,9 @@ public:
     void ExecuteInfoStatisticForm(const std::vector<std::u16string>& lines) override;
     bool ExecutePrintDialog(TPrintDialogData& data) override;
     TPrintResult ExecutePrintCancelForm(TPrintJob& job) override;
+    int ExecuteClipboardForm(TClipboardFormData& data) override;
+    void ExecuteAboutForm() override;
+    void ShowHelp(const std::string& file, int topic, const std::string& missingText) override;
 
     // --- commands of this window ---
     void ApplyLanguage();
@@ -123,6 +142,10 @@ public:
     TBlockCommands& BlockCommands() const { return *Blocks; }
     TCompareCommands& CompareCommands() const { return *Comparer; }
     TReportCommands& ReportCommands() const { return *Reports; }
+    TClipboardCommands& ClipboardCommands() const { return *ClipboardCmds; }
+    TAuxiliaryCommands& AuxiliaryCommands() const { return *Aux; }
+    // The help window once it was shown; nullptr before.
+    THelpForm* HelpForm() const { return HelpFormW; }
     // True while the print progress window runs a job: the document must stay as it is.
     bool Printing() const { return PrintingNow; }
     // The find dialog once it was shown; nullptr before.
@@ -147,6 +170,8 @@ public:
     std::function<int(TInsertBytesFormData&)> InsertBytesFormHook;
     std::function<void(const std::vector<std::u16string>&)> InfoStatisticFormHook;
     std::function<bool(TPrintDialogData&)> PrintDialogHook;
+    std::function<int(TClipboardFormData&)> ClipboardFormHook;
+    std::function<void()> AboutFormHook;
     // Replaces the printer the progress window prints on (a PDF file in tests).
     QPrinter* PrinterOverride = nullptr;
     // Where the last positioned message box was asked to go (-1 when centred).
@@ -202,6 +227,14 @@ private:
     std::unique_ptr<TCompareCommands> Comparer;
     std::unique_ptr<TReportCommands> Reports;
     std::unique_ptr<QPrinter> PrinterQ; // made on the first print; keeps the user's choices
+    std::unique_ptr<TClipboard> OwnClipboard;
+    std::unique_ptr<TProcesses> OwnProcesses;
+    TClipboard* Clip = nullptr;
+    std::unique_ptr<TClipboardCommands> ClipboardCmds;
+    std::unique_ptr<TAuxiliaryCommands> Aux;
+    TClipboardForm* ClipboardFormW = nullptr;
+    TAboutForm* AboutFormW = nullptr;
+    THelpForm* HelpFormW = nullptr;
     bool PrintingNow = false;
     TInfoStatisticForm* InfoStatisticFormW = nullptr;
     TPrintCancelForm* PrintCancelFormW = nullptr;

@@ -1,0 +1,103 @@
+#include "platform/qt_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cstring>
+
+TQtClipboard::TQtClipboard() {
+    // Another owner may offer the same types with other bytes: what was read is no longer true.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &Watch,
+                     [this] { Cache.clear(); });
+}
+
+std::vector<QString> TQtClipboard::OfferedTypes() {
+    std::vector<QString> types;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr) {
+        return types;
+    }
+    for (const QString& type : data->formats()) {
+        if (!IsClipboardProtocolTarget(type.toStdString())) {
+            types.push_back(type);
+        }
+    }
+    return types;
+}
+
+bool TQtClipboard::HasFormat() {
+    return !OfferedTypes().empty();
+}
+
+void TQtClipboard::Open() {
+    if (Depth++ > 0) {
+        return;
+    }
+    Formats.clear();
+    for (const QString& type : OfferedTypes()) {
+        if (const std::uint32_t number = Numbers.Number(type.toStdString())) {
+            Formats.push_back({number, type});
+        }
+    }
+}
+
+void TQtClipboard::Close() {
+    if (Depth > 0) {
+        --Depth;
+    }
+}
+
+int TQtClipboard::FormatCount() {
+    return static_cast<int>(Formats.size());
+}
+
+std::uint32_t TQtClipboard::FormatAt(int index) {
+    if (index < 0 || index >= FormatCount()) {
+        return 0;
+    }
+    return Formats[static_cast<std::size_t>(index)].Number;
+}
+
+std::optional<std::string> TQtClipboard::FormatName(std::uint32_t format) {
+    return Numbers.Name(format);
+}
+
+const QByteArray* TQtClipboard::Data(std::uint32_t format) {
+    if (const auto cached = Cache.find(format); cached != Cache.end()) {
+        return &cached->second;
+    }
+    for (const TFormat& f : Formats) {
+        if (f.Number == format) {
+            // Data that cannot be converted arrives empty, as a format without a memory block.
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            return &Cache.emplace(format, data != nullptr ? data->data(f.Type) : QByteArray())
+                        .first->second;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::uint64_t> TQtClipboard::DataSize(std::uint32_t format) {
+    const QByteArray* data = Data(format);
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(data->size());
+}
+
+bool TQtClipboard::ReadData(std::uint32_t format, std::uint8_t* target, std::uint64_t size) {
+    const QByteArray* data = Data(format);
+    if (data == nullptr || static_cast<std::uint64_t>(data->size()) < size) {
+        return false;
+    }
+    if (size > 0) {
+        std::memcpy(target, data->constData(), size);
+    }
+    return true;
+}
+
+void TQtClipboard::Release() {
+    Cache.clear();
+    Formats.clear();
+}

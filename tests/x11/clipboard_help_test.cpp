@@ -1,0 +1,82 @@
+// Open clipboard, the help and the about box through the real window: data another program
+// offers on the clipboard lands byte for byte in a saved file, F1 opens the help of the current
+// language (also in an installed copy of the editor), and Info shows the about box.
+
+#include "x11/document_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace x11;
+using namespace std::chrono_literals;
+
+struct ClipboardAndHelp : TDocumentSession {
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    // Waits for a window of the editor with exactly that name.
+    static std::optional<TWindow> WaitForWindow(TEditor& editor, const std::string& name) {
+        return editor.WaitForOtherWindow(name);
+    }
+};
+
+TEST_F(ClipboardAndHelp, ClipboardDataLoadsByteForByteAndSavesToAFile) {
+    const std::string bytes("AB\0C\xFF\x80\r\n", 8);
+    Write("offer.bin", bytes);
+    // xclip stays in the background as the clipboard's owner until the server ends; its output
+    // goes elsewhere, so the tool returns once it forked.
+    const TToolResult offer =
+        Server.Tool({"sh", "-c",
+                     "xclip -selection clipboard -t application/octet-stream -i '" +
+                         Path("offer.bin") + "' >/dev/null 2>&1"});
+    ASSERT_EQ(offer.Status, 0);
+
+    TEditor editor(Server, User, {}, Files.path().toStdString());
+    ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
+    std::this_thread::sleep_for(700ms); // the item follows the clipboard within half a second
+    ASSERT_TRUE(editor.SendKeys({"alt+f", "c"}));
+    const std::optional<TWindow> list = WaitForWindow(editor, "Open Clipboard");
+    ASSERT_TRUE(list.has_value()) << editor.Log();
+    // The one format offered is selected; the transfer's own targets are not listed.
+    ASSERT_TRUE(editor.SendKeys({"Return"}, list->Id));
+
+    ASSERT_TRUE(editor.WaitForFocus());
+    EXPECT_EQ(editor.WindowName(), "Vantrokelmissory");
+    ASSERT_TRUE(editor.SendKeys({"ctrl+s"}));
+    const std::optional<TWindow> save = WaitForWindow(editor, "Save as");
+    ASSERT_TRUE(save.has_value()) << "an unnamed document asks for a name\n" << editor.Log();
+    ASSERT_TRUE(editor.SendKeys({"o", "u", "t", "Return"}, save->Id));
+    EXPECT_EQ(WaitForFile("out"), bytes);
+}
+
+TEST_F(ClipboardAndHelp, F1OpensTheHelpOfTheCurrentLanguage) {
+    TEditor editor(Server, User, {}, Files.path().toStdString());
+    ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
+    ASSERT_TRUE(editor.SendKeys({"F1"}));
+    EXPECT_TRUE(WaitForWindow(editor, "Vantrokelmissory Help").has_value()) << editor.Log();
+
+    ASSERT_TRUE(editor.SendKeys({"alt+o", "g"})); // Deutsch
+    ASSERT_TRUE(editor.SendKeys({"F1"}));
+    EXPECT_TRUE(WaitForWindow(editor, "Vantrokelmissory Hilfe").has_value()) << editor.Log();
+}
+
+TEST_F(ClipboardAndHelp, InfoShowsTheAboutBox) {
+    TEditor editor(Server, User, {}, Files.path().toStdString());
+    ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
+    ASSERT_TRUE(editor.SendKeys({"alt+h", "f"}));
+    const std::optional<TWindow> about = WaitForWindow(editor, "Info");
+    ASSERT_TRUE(about.has_value()) << editor.Log();
+    ASSERT_TRUE(editor.SendKeys({"Escape"}, about->Id));
+    for (int i = 0; i < 100 && editor.VisibleWindows().size() > 1; ++i) {
+        std::this_thread::sleep_for(25ms);
+    }
+    EXPECT_EQ(editor.VisibleWindows().size(), 1u) << "closed again";
+}
+
+} // namespace
