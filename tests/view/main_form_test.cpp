@@ -3,12 +3,15 @@
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
+#include "dialogs/clipboard_form_data.h"
 #include "dialogs/find_form_data.h"
+#include "dialogs/help_form.h"
 #include "dialogs/goto_form_data.h"
 #include "dialogs/insert_bytes_form_data.h"
 #include "files/file_commands.h"
 #include "platform/deferred_host.h"
 #include "reports/print_dialog_data.h"
+#include "support/scripted_processes.h"
 #include "support/document_bytes.h"
 #include "view/display_char.h"
 #include "view/lumo_box.h"
@@ -17,18 +20,21 @@
 #include "view/speed_button.h"
 #include "view/swatch_menu_style.h"
 
+#include <QClipboard>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 
@@ -591,9 +597,35 @@ TEST_F(MainForm, EnabledStatesFollowTheDocument) {
     EXPECT_TRUE(Form->SpeedButton("SaveSB")->isEnabled());
     EXPECT_TRUE(Form->SpeedButton("PrintSB")->isEnabled());
     EXPECT_TRUE(Form->SpeedButton("InfoSB")->isEnabled());
-    // Commands whose work is not built yet stay disabled with any document.
+    // Open clipboard follows the clipboard, not the document.
     EXPECT_FALSE(Form->Item("LoadFromClipboardMainMenuItem")->isEnabled());
     EXPECT_TRUE(Form->Item("ReplaceMainMenuItem")->isEnabled());
+}
+
+TEST_F(MainForm, OpenClipboardFollowsTheClipboardAndLoadsTheChosenFormat) {
+    QAction* item = Form->Item("LoadFromClipboardMainMenuItem");
+    auto* offer = new QMimeData;
+    offer->setData("application/x-vko-test", QByteArray("\x00\x01zz\xFF", 5));
+    QGuiApplication::clipboard()->setMimeData(offer);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item->isEnabled(); }, 700))
+        << "within the blink timer's half second";
+
+    std::vector<std::string> listed;
+    Form->ClipboardFormHook = [&](TClipboardFormData& d) {
+        listed = d.Lines;
+        d.ItemIndex = 0;
+        return 1;
+    };
+    item->trigger();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_NE(listed[0].find(" \"application/x-vko-test\""), std::string::npos) << listed[0];
+    EXPECT_EQ(Bytes(State.Doc.Data, State.Doc.Data + State.Doc.Size),
+              (Bytes{0, 1, 'z', 'z', 0xFF}));
+    EXPECT_EQ(Form->windowTitle(), "Vantrokelmissory");
+    EXPECT_EQ(Status(0), "Pos: 0 $0");
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item->isEnabled(); }, 700));
 }
 
 TEST_F(MainForm, FindKeysAndTheirItemsFollowTheDialogsConfirmation) {
@@ -806,6 +838,59 @@ TEST_F(MainForm, PrintingKeepsTheDocumentUntilItEnds) {
     EXPECT_TRUE(Messages.empty());
     EXPECT_TRUE(QFileInfo(folder.path() + "/out.pdf").size() > 0);
     Form->PrinterOverride = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// --- the commands that reach outside the editor ---
+
+TEST(MainFormAuxiliary, HelpCalculatorAndAboutAreReachedByTheirKeysItemsAndButtons) {
+    QTemporaryDir dir;
+    for (const char* name : {"VkoEditE.hlp", "VkoEditD.hlp"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>T</title></head><body><a name=\"1000\"></a>c"
+                   "<a name=\"1500\"></a>t</body></html>");
+    }
+    TDeferredHost host;
+    TEditorState state(host);
+    TFileCommands files(state);
+    TEditCommands edit(state);
+    TScriptedProcesses processes;
+    processes.Windows = {{5, {"vkocalc", false}}};
+    state.Settings.CalcPath = "/somewhere/vkocalc";
+    TMainFormSetup setup;
+    setup.Host = &host;
+    setup.Processes = &processes;
+    setup.ExecutableDir = dir.path().toStdString();
+    TVkoEditorMainForm form(state, files, edit, setup);
+    int abouts = 0;
+    form.AboutFormHook = [&] { ++abouts; };
+    form.ApplyLanguage();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    QTest::keyClick(&form, Qt::Key_F1);
+    ASSERT_NE(form.HelpForm(), nullptr);
+    EXPECT_TRUE(form.HelpForm()->isVisible());
+    EXPECT_EQ(form.HelpForm()->File(), dir.filePath("VkoEditE.hlp"));
+    EXPECT_EQ(form.HelpForm()->Browser->source().fragment(), "1000");
+
+    form.DeutschMenuItemClick();
+    form.SpeedButton("TabSB")->Click();
+    EXPECT_EQ(form.HelpForm()->File(), dir.filePath("VkoEditD.hlp"));
+    EXPECT_EQ(form.HelpForm()->Browser->source().fragment(), "1500");
+
+    form.SpeedButton("CalcSB")->Click();
+    EXPECT_EQ(processes.Calls, std::vector<std::string>{"front 5"});
+
+    form.Item("Info2")->trigger();
+    EXPECT_EQ(abouts, 1);
+    for (const char* name : {"Info2", "HilfeInhaltMenuItem"}) {
+        EXPECT_TRUE(form.Item(name)->isEnabled()) << name;
+    }
 }
 
 } // namespace
