@@ -22,3 +22,6 @@ list(APPEND VKO_SHELL_SOURCES
 list(APPEND VKO_SHELL_SOURCES
     view/swatch_menu_style.cpp
 )
+list(APPEND VKO_SHELL_SOURCES
+    view/program_icon.cpp
+)
