@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpForm"));
     Browser = new QTextBrowser(this);
@@ -42,6 +44,9 @@ void THelpForm::ShowHelp(const std::string& file, int topic, const std::string& 
         // The help files are HTML whatever their name ends in.
         Browser->setSource(url, QTextDocument::HtmlResource);
     }
+    if (!Placed) {
+        Place();
+    }
     if (isMinimized()) {
         showNormal();
     } else {
@@ -49,4 +54,21 @@ void THelpForm::ShowHelp(const std::string& file, int topic, const std::string& 
     }
     raise();
     activateWindow();
+}
+
+void THelpForm::Place() {
+    Placed = true;
+    const QWidget* owner = parentWidget();
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (owner == nullptr || screen == nullptr) {
+        return;
+    }
+    // Beside the editor where the screen has room for it, so that it covers neither the grid
+    // nor the tool bar; else against the screen's right edge.
+    const QRect area = screen->availableGeometry();
+    const QRect editor = owner->frameGeometry();
+    const int left = editor.right() + 1 + width() <= area.right() + 1
+                         ? editor.right() + 1
+                         : std::max(area.left(), area.right() + 1 - width());
+    move(left, std::max(area.top(), editor.top()));
 }

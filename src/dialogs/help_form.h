@@ -20,5 +20,9 @@ public:
     const QString& File() const { return ShownFile; }
 
 private:
+    // Puts the window beside the editor the first time it is shown.
+    void Place();
+
     QString ShownFile;
+    bool Placed = false;
 };

@@ -9,9 +9,12 @@
 #include "platform/deferred_host.h"
 #include "platform/first_instance.h"
 #include "view/main_form.h"
+#include "view/program_icon.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 namespace {
@@ -28,6 +31,12 @@ std::int32_t DialogBaseUnits() {
 int RunEditor(const TEditorRun& run) {
     // The application's name only: a display name would be appended to every window title.
     QApplication::setApplicationName("Vantrokelmissory");
+    // Every window's icon, in the sizes a task bar or a switcher asks for.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(QPixmap::fromImage(ProgramIcon(size)));
+    }
+    QApplication::setWindowIcon(icon);
 
     // Before any window: the first-copy flag, the language and settings, the empty document.
     const bool firstInstance = !MainWindowExists();
