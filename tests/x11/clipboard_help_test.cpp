@@ -66,6 +66,19 @@ TEST_F(ClipboardAndHelp, F1OpensTheHelpOfTheCurrentLanguage) {
     EXPECT_TRUE(WaitForWindow(editor, "Vantrokelmissory Hilfe").has_value()) << editor.Log();
 }
 
+TEST_F(ClipboardAndHelp, AnInstalledEditorRunsAndFindsItsHelp) {
+    const std::string prefix = Path("prefix");
+    const TToolResult install = Server.Tool(
+        {VKO_CMAKE_COMMAND, "--install", VKO_BUILD_DIR, "--prefix", prefix}, 60s);
+    ASSERT_EQ(install.Status, 0) << install.Out;
+    // Nothing of the build is beside the installed program: the help comes from the data folder.
+    ASSERT_FALSE(std::filesystem::exists(prefix + "/bin/VkoEditE.hlp"));
+    TEditor editor(Server, User, {}, Files.path().toStdString(), prefix + "/bin/vantrokelmissory");
+    ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
+    ASSERT_TRUE(editor.SendKeys({"F1"}));
+    EXPECT_TRUE(WaitForWindow(editor, "Vantrokelmissory Help").has_value()) << editor.Log();
+}
+
 TEST_F(ClipboardAndHelp, InfoShowsTheAboutBox) {
     TEditor editor(Server, User, {}, Files.path().toStdString());
     ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();

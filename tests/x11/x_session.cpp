@@ -304,12 +304,13 @@ void TEditorUser::Store(const std::string& key, const std::string& value) const 
 // --- TEditor ---
 
 TEditor::TEditor(const TXServer& server, const TEditorUser& user,
-                 const std::vector<std::string>& arguments, const std::string& folder)
+                 const std::vector<std::string>& arguments, const std::string& folder,
+                 const std::string& binary)
     : Server(server) {
     static std::atomic<int> count = 0;
     LogFile = user.RuntimeDir() + "/editor-" + std::to_string(++count) + ".log";
     const int log = open(LogFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    std::vector<std::string> argv{VKO_EDITOR_BINARY};
+    std::vector<std::string> argv{binary.empty() ? std::string(VKO_EDITOR_BINARY) : binary};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     Process = Spawn(argv,
                     Environment({{"DISPLAY", server.Display()},

@@ -100,11 +100,12 @@ private:
 };
 
 // One editor process on a server, for one user, started in `folder` (the test's own when
-// empty). Killed with the object if it still runs.
+// empty), from `binary` (the built editor when empty). Killed with the object if it still runs.
 class TEditor {
 public:
     TEditor(const TXServer& server, const TEditorUser& user,
-            const std::vector<std::string>& arguments = {}, const std::string& folder = {});
+            const std::vector<std::string>& arguments = {}, const std::string& folder = {},
+            const std::string& binary = {});
     ~TEditor();
     TEditor(const TEditor&) = delete;
     TEditor& operator=(const TEditor&) = delete;
