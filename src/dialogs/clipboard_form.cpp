@@ -1,6 +1,7 @@
 #include "dialogs/clipboard_form.h"
 
 #include "dialogs/clipboard_form_data.h"
+#include "dialogs/fixed_line_delegate.h"
 #include "dialogs/form_parts.h"
 #include "i18n/language.h"
 #include "platform/modal.h"
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 
 namespace {
 
@@ -40,16 +40,6 @@ constexpr TColumnEnd ColumnEnds[] = {
 };
 constexpr int DescriptionStart = 42;
 
-// Lines as close together as the grid's, whatever the font's own leading.
-class TListLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ListLineHeight};
-    }
-};
-
 } // namespace
 
 TClipboardForm::TClipboardForm(const int& language, QWidget* parent)
@@ -72,7 +62,7 @@ TClipboardForm::TClipboardForm(const int& language, QWidget* parent)
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setGeometry(0, TitelPanelHeight, ClientWidth, ListHeight);
     ListBox->setFont(MakeGridFont());
-    ListBox->setItemDelegate(new TListLineDelegate(ListBox));
+    ListBox->setItemDelegate(new TFixedLineDelegate(ListLineHeight, ListBox));
     ListBox->setUniformItemSizes(true);
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { ListBoxDblClick(); });

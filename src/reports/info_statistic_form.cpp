@@ -1,5 +1,6 @@
 #include "reports/info_statistic_form.h"
 
+#include "dialogs/fixed_line_delegate.h"
 #include "platform/modal.h"
 #include "view/display_char.h"
 
@@ -8,7 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -36,16 +36,6 @@ protected:
     }
 };
 
-// Every line of the list as high as the grid's, whatever the font's own leading.
-class TFixedLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ListLineHeight};
-    }
-};
-
 } // namespace
 
 TInfoStatisticForm::TInfoStatisticForm(QWidget* parent)
@@ -63,7 +53,7 @@ TInfoStatisticForm::TInfoStatisticForm(QWidget* parent)
     font.setFixedPitch(true);
     font.setPixelSize(ListCharHeight);
     ListBox->setFont(font);
-    ListBox->setItemDelegate(new TFixedLineDelegate(ListBox));
+    ListBox->setItemDelegate(new TFixedLineDelegate(ListLineHeight, ListBox));
     // All lines are alike: the list need not measure each of them.
     ListBox->setUniformItemSizes(true);
 
