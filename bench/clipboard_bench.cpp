@@ -46,7 +46,7 @@ void BM_QtHandOverAndMemcpy(benchmark::State& state) {
         benchmark::DoNotOptimize(target.data());
     }
 }
-BENCHMARK(BM_QtHandOverAndMemcpy)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(6);
+BENCHMARK(BM_QtHandOverAndMemcpy)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(12);
 
 void BM_OpenClipboardCommand(benchmark::State& state) {
     TEditorFixture editor;
@@ -68,7 +68,7 @@ void BM_OpenClipboardCommand(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_OpenClipboardCommand)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(6);
+BENCHMARK(BM_OpenClipboardCommand)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(12);
 
 } // namespace
 
