@@ -98,6 +98,8 @@ bool TClipboardCommands::LoadFormat(std::uint32_t format, std::uint64_t size) {
         doc.FitMarkCapacity(oldSize);
         return false;
     }
+    // The bytes are in; the clipboard's copy of them goes before the marks are cleared.
+    Clip.Release();
     doc.Size = newSize;
     doc.FitDataCapacity(newSize);
     doc.FitMarkCapacity(newSize);
