@@ -1,5 +1,7 @@
 #include "platform/first_instance.h"
 
+#include "platform/xcb_reply.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -21,11 +23,6 @@ constexpr const char* MarkName = "_VANTROKELMISSORY_MAIN_FORM";
 // Window managers put each client into a frame, some into a frame inside a frame; below a root,
 // a client window sits at most this deep.
 constexpr int MaxDepth = 3;
-
-struct TFree {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using TReply = std::unique_ptr<T, TFree>;
 
 xcb_connection_t* Connection() {
     // The offscreen platform may hold an X connection of its own (for GL); its display is not
@@ -55,11 +52,6 @@ struct TMarkAtom {
 TMarkAtom& Mark() {
     static TMarkAtom mark;
     return mark;
-}
-
-template <typename T> T* Take(T* reply, xcb_generic_error_t* error) {
-    std::free(error); // a window that went away in between answers with an error
-    return reply;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/x11_processes.h"
 
+#include "platform/xcb_reply.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -41,17 +43,6 @@ constexpr std::uint32_t LongList = 1 << 16;
 // A window manager nests a client in a frame or two; beyond this, the tree is not a window
 // manager's.
 constexpr int MaxAncestors = 16;
-
-struct TFree {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using TReply = std::unique_ptr<T, TFree>;
-
-// A request about a window that went away meanwhile answers with an error and no reply.
-template <typename T> TReply<T> Take(T* reply, xcb_generic_error_t* error) {
-    std::free(error);
-    return TReply<T>(reply);
-}
 
 xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom,
                                       xcb_atom_t type, std::uint32_t longs) {
