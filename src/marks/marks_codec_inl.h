@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 template <typename Flush>
 void TMarksRunDecoder::Feed(const std::uint8_t* runs, std::size_t n, TProgressSteps* progress,
@@ -12,7 +13,9 @@ void TMarksRunDecoder::Feed(const std::uint8_t* runs, std::size_t n, TProgressSt
     // The loop keeps its state in locals: it runs once a run byte, millions of times.
     std::int64_t position = Position;
     std::int64_t chunkStart = ChunkStart;
-    std::int64_t shownNext = progress != nullptr ? progress->Threshold() : Size + 1;
+    // Without a progress panel no percentage is ever due, not even for a run past the end.
+    std::int64_t shownNext =
+        progress != nullptr ? progress->Threshold() : std::numeric_limits<std::int64_t>::max();
     std::size_t k = 0;
     while (k < n && !IsStopped) {
         // As many run bytes as cannot reach the block's end, the document's end or the next
