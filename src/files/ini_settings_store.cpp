@@ -77,6 +77,10 @@ bool TIniSettingsStore::BeginWrite() {
         Settings.reset();
         QFile::remove(file.absoluteFilePath());
     }
+    // The file holds the editor's values only, and all of them are written now. Anything else
+    // a hand-edited file brought along goes: QSettings writes some keys (a lone backslash, say)
+    // in a form that it cannot parse again, which would cost every value at the next start.
+    Ini().clear();
     return Ini().status() != QSettings::AccessError;
 }
 
