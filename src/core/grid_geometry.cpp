@@ -63,7 +63,11 @@ bool TGridGeometry::CursorOnByte() const {
 void TGridGeometry::SetCursorToByte(std::int32_t index, bool inCharArea, bool redraw) {
     CursorVisible = true;
     Host.RestartCursorBlink();
-    if (CursorColumn >= 0 && InCharArea(CursorColumn) == inCharArea && CursorByteIndex() == index) {
+    // The cursor keeps its digit when it already stands on the byte. A change that shortened the
+    // document can leave it behind the end (a replacement that removed the last bytes): it is
+    // placed afresh then, which brings it back onto the document.
+    if (CursorColumn >= 0 && InCharArea(CursorColumn) == inCharArea && CursorByteIndex() == index &&
+        index < Doc.Size) {
         Host.RedrawCursorCells(true, true);
         ScrollCursorIntoView();
         return;
