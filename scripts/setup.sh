@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fontconfig
     xvfb xauth xdotool imagemagick poppler-utils xclip desktop-file-utils
+    clang clang-14 libclang-rt-14-dev
 )
 
 missing=()
