@@ -211,9 +211,10 @@ protected:
     std::deque<std::string> Recent;      // the last keys, for a failure message
     bool Failed = false;
     // A replacement shorter than its run drops the marks of the positions it drops, and its undo
-    // brings those bytes back unmarked. Once such an undo ran, the snapshots of this history may
-    // hold marks the document can no longer have: from then on a byte may be unmarked where its
-    // snapshot is marked, nothing else.
+    // brings those bytes back unmarked. Once such an undo ran, the snapshots of this history no
+    // longer tell the marks: a lost mark stays lost, and a mark step undone and redone over it
+    // brings it back where a later snapshot saw it unmarked. Only the bytes are compared then,
+    // until the history starts afresh.
     bool MarksMayBeLost = false;
 
     // Figures of the run, printed at its end.
@@ -393,15 +394,7 @@ protected:
         if (got.Data != want.Data) {
             return false;
         }
-        if (!MarksMayBeLost) {
-            return got.Marks == want.Marks;
-        }
-        for (std::size_t i = 0; i < got.Marks.size(); ++i) {
-            if (got.Marks[i] != want.Marks[i] && got.Marks[i] != mcNone) {
-                return false;
-            }
-        }
-        return true;
+        return MarksMayBeLost || got.Marks == want.Marks;
     }
 
     void CheckStatus() {
