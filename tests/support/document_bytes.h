@@ -3,7 +3,6 @@
 #include "core/byte_document.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 // Fills the document with bytes (and marks, unmarked where none are given), as a load does,
@@ -15,9 +14,9 @@ inline void ReplaceDocument(TByteDocument& doc, const std::vector<std::uint8_t>&
     doc.FitMarkCapacity(n);
     doc.Size = n;
     if (n > 0) {
-        std::memcpy(doc.Data, bytes.data(), bytes.size());
-        std::memset(doc.Marks, 0, bytes.size());
-        std::memcpy(doc.Marks, marks.data(), std::min(marks.size(), bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), doc.Data);
+        std::fill_n(doc.Marks, bytes.size(), std::uint8_t{0});
+        std::copy_n(marks.begin(), std::min(marks.size(), bytes.size()), doc.Marks);
     }
     doc.ChangeCount = 0;
 }
