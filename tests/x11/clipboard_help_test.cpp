@@ -59,7 +59,11 @@ TEST_F(ClipboardAndHelp, F1OpensTheHelpOfTheCurrentLanguage) {
     TEditor editor(Server, User, {}, Files.path().toStdString());
     ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
     ASSERT_TRUE(editor.SendKeys({"F1"}));
-    EXPECT_TRUE(WaitForWindow(editor, "Vantrokelmissory Help").has_value()) << editor.Log();
+    const std::optional<TWindow> help = WaitForWindow(editor, "Vantrokelmissory Help");
+    ASSERT_TRUE(help.has_value()) << editor.Log();
+    // The help comes forward with the keyboard. Qt hands it the focus only once the window is
+    // mapped, which may be after it shows up here; the next keys go to the main window after that.
+    ASSERT_TRUE(editor.WaitForFocus(help->Id));
 
     ASSERT_TRUE(editor.SendKeys({"alt+o", "g"})); // Deutsch
     ASSERT_TRUE(editor.SendKeys({"F1"}));
