@@ -86,6 +86,9 @@ TEST_F(Marks, TheKeyboardComesBackToTheWindowAfterEachDialog) {
     std::optional<TWindow> dialog = editor.WaitForOtherWindow();
     ASSERT_TRUE(dialog.has_value());
     EXPECT_EQ(dialog->Name, "Save marks as");
+    // The dialog is shown before Qt hands it the keyboard; typing earlier would reach the
+    // main window.
+    ASSERT_TRUE(editor.WaitForFocus(dialog->Id));
     ASSERT_TRUE(editor.TypeKeys({"l", "Return"}));
     EXPECT_EQ(WaitForFile("l.mrk"), Ident);
 
@@ -94,14 +97,18 @@ TEST_F(Marks, TheKeyboardComesBackToTheWindowAfterEachDialog) {
     ASSERT_TRUE(editor.TypeKeys({"alt+f", "m"}));
     dialog = editor.WaitForOtherWindow();
     ASSERT_TRUE(dialog.has_value());
+    ASSERT_TRUE(editor.WaitForFocus(dialog->Id));
     ASSERT_TRUE(editor.TypeKeys({"b", "a", "d", "period", "m", "r", "k", "Return"}));
-    ASSERT_TRUE(editor.WaitForOtherWindow("Error")); // the open dialog goes, the box comes
+    const std::optional<TWindow> box = editor.WaitForOtherWindow("Error"); // the dialog goes
+    ASSERT_TRUE(box.has_value());
+    ASSERT_TRUE(editor.WaitForFocus(box->Id));
     ASSERT_TRUE(editor.TypeKeys({"Return"}));
     ASSERT_TRUE(editor.WaitForFocus());
     ASSERT_TRUE(editor.TypeKeys({"ctrl+o"}));
     dialog = editor.WaitForOtherWindow();
     ASSERT_TRUE(dialog.has_value());
     EXPECT_EQ(dialog->Name, "Open");
+    ASSERT_TRUE(editor.WaitForFocus(dialog->Id));
     ASSERT_TRUE(editor.TypeKeys({"Escape"}));
 
     ASSERT_TRUE(editor.Quit());
