@@ -17,7 +17,7 @@
 #include "files/file_commands.h"
 #include "i18n/key_table.h"
 #include "platform/deferred_host.h"
-#include "support/document_bytes.h"
+#include "view/form_document.h"
 #include "view/main_form.h"
 
 #include <QAction>
@@ -314,12 +314,7 @@ protected:
     }
 
     void Load(const Bytes& bytes, const Bytes& marks) {
-        ReplaceDocument(State.Doc, bytes, marks);
-        State.Actions.Forget();
-        State.Geo.PlaceCursor(0, 0, false);
-        Form->SetScrollPosition(0);
-        Form->RequestRelayout();
-        Form->RefreshCommandState();
+        LoadIntoForm(State, *Form, bytes, marks);
         Steps.clear();
         MarksMayBeLost = false;
         Recent.push_back("(load " + std::to_string(bytes.size()) + " bytes)");

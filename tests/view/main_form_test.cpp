@@ -12,8 +12,8 @@
 #include "platform/deferred_host.h"
 #include "reports/print_dialog_data.h"
 #include "support/scripted_processes.h"
-#include "support/document_bytes.h"
 #include "view/display_char.h"
+#include "view/form_document.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
 #include "view/main_form.h"
@@ -74,12 +74,7 @@ struct MainForm : ::testing::Test {
 
     // Replaces the document as a load does.
     void Load(const Bytes& bytes, const Bytes& marks = {}) {
-        ReplaceDocument(State.Doc, bytes, marks);
-        State.Actions.Forget();
-        State.Geo.PlaceCursor(0, 0, false);
-        Form->SetScrollPosition(0);
-        Form->RequestRelayout();
-        Form->RefreshCommandState();
+        LoadIntoForm(State, *Form, bytes, marks);
     }
 
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
