@@ -5,6 +5,7 @@
 #include "dialogs/clipboard_form_data.h"
 #include "files/clipboard_list.h"
 #include "i18n/language.h"
+#include "support/modal_run.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -35,17 +35,8 @@ struct ClipboardForm : ::testing::Test {
 
     // Runs the window; during acts while it is open and normally closes it.
     int Execute(const std::function<void()>& during) {
-        bool ran = false;
-        QTimer::singleShot(0, &Form, [&] {
-            ran = true;
-            during();
-            if (Form.isVisible()) {
-                ADD_FAILURE() << "still open";
-                Form.done(2);
-            }
-        });
-        const int result = Form.Execute(Data);
-        EXPECT_TRUE(ran);
+        int result = 0;
+        RunModal(Form, 2, [&] { result = Form.Execute(Data); }, during);
         return result;
     }
 };

@@ -2,6 +2,7 @@
 // button panel, the button centred, the keys that close it, and the list emptied afterwards.
 
 #include "reports/info_statistic_form.h"
+#include "support/modal_run.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,17 +26,7 @@ struct InfoStatisticForm : ::testing::Test {
 
     // Runs Execute; during acts while its modal loop runs and normally closes the window.
     void Execute(const std::function<void()>& during) {
-        bool ran = false;
-        QTimer::singleShot(0, &Form, [&] {
-            ran = true;
-            during();
-            if (Form.isVisible()) {
-                ADD_FAILURE() << "still open";
-                Form.done(0);
-            }
-        });
-        Form.Execute(Lines);
-        EXPECT_TRUE(ran);
+        RunModal(Form, 0, [&] { Form.Execute(Lines); }, during);
     }
 
     // The outer frame the window should take on its screen.
