@@ -8,6 +8,7 @@
 #include "files/clipboard_list.h"
 #include "files/file_commands.h"
 #include "fuzz_check.h"
+#include "fuzz_document.h"
 #include "support/recording_host.h"
 #include "support/scripted_clipboard.h"
 #include "support/scripted_dialogs.h"
@@ -87,13 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TClipboardCommands commands(f.State, files, dialogs, clip);
 
     // The document before.
-    const std::size_t oldSize = in.ConsumeIntegralInRange<std::size_t>(0, 100);
-    Bytes oldBytes = in.ConsumeBytes<std::uint8_t>(oldSize);
-    oldBytes.resize(oldSize, 0x33);
-    Bytes oldMarks(oldSize);
-    for (std::uint8_t& m : oldMarks) {
-        m = static_cast<std::uint8_t>(in.ConsumeIntegralInRange(0, 6));
-    }
+    const TFuzzDocument old = ConsumeDocument(in, 100, 0x33, 6);
+    const Bytes& oldBytes = old.Bytes;
+    const Bytes& oldMarks = old.Marks;
+    const std::size_t oldSize = oldBytes.size();
     f.Load(oldBytes, oldMarks);
     files.SetDocumentName("/old.bin");
     f.State.Settings.KeepMarksOnLoad = in.ConsumeBool();

@@ -7,6 +7,7 @@
 
 #include "files/file_commands.h"
 #include "fuzz_check.h"
+#include "fuzz_document.h"
 #include "fuzz_temp.h"
 #include "support/recording_host.h"
 
@@ -81,13 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.State.Settings.CreateBackUp = false;
 
     // The document before: some bytes and marks, perhaps changed.
-    const std::size_t oldSize = in.ConsumeIntegralInRange<std::size_t>(0, 300);
-    Bytes oldBytes = in.ConsumeBytes<std::uint8_t>(oldSize);
-    oldBytes.resize(oldSize, 0x5A);
-    Bytes oldMarks(oldSize);
-    for (std::uint8_t& m : oldMarks) {
-        m = static_cast<std::uint8_t>(in.ConsumeIntegralInRange(0, 7));
-    }
+    const TFuzzDocument old = ConsumeDocument(in, 300, 0x5A, 7);
+    const Bytes& oldBytes = old.Bytes;
+    const Bytes& oldMarks = old.Marks;
+    const std::size_t oldSize = oldBytes.size();
     f.Load(oldBytes, oldMarks);
     cmd.SetDocumentName("/previous/name.bin");
     const int answer = in.PickValueInArray({0, mrNo, mrCancel, mrYes});
