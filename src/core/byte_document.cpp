@@ -1,6 +1,7 @@
 #include "core/byte_document.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -81,5 +82,48 @@ void TByteDocument::Fit(std::uint8_t*& block, std::int32_t& capacity, std::int64
         resized = block;
     }
     block = static_cast<std::uint8_t*>(resized);
+    capacity = static_cast<std::int32_t>(wanted);
+}
+
+void TByteDocument::RenewData(std::int64_t n) {
+    if (n <= MaxSize && CapacityFor(n) == DataCapacity) {
+        return; // the block there takes the new contents as it is
+    }
+    Renew(Data, DataCapacity, n, false);
+}
+
+void TByteDocument::RenewMarks(std::int64_t n) {
+    Renew(Marks, MarkCapacity, n, true);
+}
+
+void TByteDocument::ClearMarks() {
+    if (Size <= 0) {
+        return;
+    }
+    try {
+        RenewMarks(Size);
+    } catch (const std::bad_alloc&) {
+        std::memset(Marks, mcNone, static_cast<std::size_t>(Size));
+    }
+}
+
+void TByteDocument::Renew(std::uint8_t*& block, std::int32_t& capacity, std::int64_t n,
+                          bool zeroed) {
+    if (n > MaxSize) {
+        throw std::bad_alloc();
+    }
+    const std::int64_t wanted = CapacityFor(n);
+    void* fresh = nullptr;
+    if (wanted > 0) {
+        const auto bytes = static_cast<std::size_t>(wanted);
+        CheckAllocation(bytes);
+        // A large calloc comes straight from the system's zeroed pages and writes none of them.
+        fresh = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+        if (fresh == nullptr) {
+            throw std::bad_alloc();
+        }
+    }
+    std::free(block);
+    block = static_cast<std::uint8_t*>(fresh);
     capacity = static_cast<std::int32_t>(wanted);
 }

@@ -54,6 +54,19 @@ public:
     void FitDataCapacity(std::int64_t n);
     void FitMarkCapacity(std::int64_t n);
 
+    // For a document that is about to be replaced whole: the same capacities as the fits give,
+    // but the old contents need not survive. RenewData keeps a block of the right capacity and
+    // otherwise takes a fresh one (nothing is copied); RenewMarks always takes a fresh block
+    // whose marks are all 0, from memory the system hands out zeroed, so that no page of it is
+    // written until a byte is marked. Both throw std::bad_alloc, leaving block and capacity as
+    // they were, like the fits.
+    void RenewData(std::int64_t n);
+    void RenewMarks(std::int64_t n);
+
+    // Makes the marks of positions 0 .. Size-1 all 0: a fresh block when one can be had, else
+    // the codes are overwritten in place. Never fails.
+    void ClearMarks();
+
     // Capacity the rule gives for n bytes, computed without overflow.
     static std::int64_t CapacityFor(std::int64_t n);
 
@@ -69,4 +82,5 @@ public:
 
 private:
     void Fit(std::uint8_t*& block, std::int32_t& capacity, std::int64_t n);
+    void Renew(std::uint8_t*& block, std::int32_t& capacity, std::int64_t n, bool zeroed);
 };

@@ -103,6 +103,9 @@ bool TClipboardCommands::LoadFormat(std::uint32_t format, std::uint64_t size) {
     doc.Size = newSize;
     doc.FitDataCapacity(newSize);
     doc.FitMarkCapacity(newSize);
+    if (!State.Settings.KeepMarksOnLoad) {
+        doc.ClearMarks();
+    }
     Files.AdoptReplacedDocument(oldSize, std::string(), true);
     return true;
 }

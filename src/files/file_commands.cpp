@@ -129,8 +129,14 @@ void TFileCommands::LoadDocument(std::string name) {
     const auto size = static_cast<std::int32_t>(file.Size());
     bool failed = false;
     try {
-        doc.FitDataCapacity(size);
-        doc.FitMarkCapacity(size);
+        // The old bytes are not wanted, and cleared marks come zeroed from the system, so
+        // nothing is copied and no page of marks is written.
+        doc.RenewData(size);
+        if (State.Settings.KeepMarksOnLoad) {
+            doc.FitMarkCapacity(size);
+        } else {
+            doc.RenewMarks(size);
+        }
         // Size follows the buffers, so it never exceeds them, even while the read runs.
         doc.Size = size;
         failed = !file.ReadExactly(doc.Data, size, Faults);
@@ -156,10 +162,9 @@ void TFileCommands::AdoptReplacedDocument(std::int32_t oldSize, const std::strin
     TByteDocument& doc = State.Doc;
     doc.ChangeCount = 0;
     SetDocumentName(name);
-    if (doc.Size > 0) {
+    if (State.Settings.KeepMarksOnLoad && doc.Size > oldSize) {
         // Kept marks still need a defined code where the document grew.
-        const std::int32_t from = State.Settings.KeepMarksOnLoad ? std::min(oldSize, doc.Size) : 0;
-        std::memset(doc.Marks + from, 0, static_cast<std::size_t>(doc.Size - from));
+        std::memset(doc.Marks + oldSize, 0, static_cast<std::size_t>(doc.Size - oldSize));
     }
     ResetAfterReplace(redraw);
     State.Host.RefreshCommandState();

@@ -43,8 +43,10 @@ public:
     // Asks whether to save changes; answers whether the caller may discard the document.
     bool FormCloseQuery();
     // Finishes a document whose bytes were just replaced (oldSize is the byte count before):
-    // marks cleared or kept as the option says, not modified, cursor and scroll position at the
-    // start, the history forgotten, a new layout, name as its file and the command state.
+    // marks kept as the option says get code 0 where the document grew (clearing them when the
+    // option is off is the caller's, who knows when a fresh block can be had), not modified,
+    // cursor and scroll position at the start, the history forgotten, a new layout, name as its
+    // file and the command state.
     void AdoptReplacedDocument(std::int32_t oldSize, const std::string& name, bool redraw);
 
     void NewMainMenuItemClick();

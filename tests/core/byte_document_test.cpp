@@ -4,6 +4,11 @@
 
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +91,105 @@ TEST(ByteDocumentCapacity, GrowthBeyondTheLargestDocumentFailsLikeMemory) {
     EXPECT_EQ(asked, 0); // refused before any allocation is tried
     EXPECT_EQ(d.Data, block);
     EXPECT_EQ(d.DataCapacity, 65536);
+}
+
+// Renewing is for a document replaced whole: the capacities follow the same rule as the fits,
+// and the marks always come back 0 whatever the block held before.
+TEST(ByteDocumentRenew, CapacitiesFollowTheRuleAndMarksComeBackZero) {
+    struct Case {
+        std::int64_t from, to;
+    };
+    const Case cases[] = {
+        {0, 1},          {10, 10},      {10, 65536},     {10, 65537},       {70000, 10},
+        {70000, 131072}, {3 << 20, 100}, {100, 3 << 20}, {3 << 20, 3 << 20}, {3 << 20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from) + " to " + std::to_string(c.to));
+        TByteDocument d;
+        d.FitDataCapacity(c.from);
+        d.FitMarkCapacity(c.from);
+        if (c.from > 0) {
+            std::memset(d.Marks, mcYellow, static_cast<std::size_t>(d.MarkCapacity));
+        }
+        const std::uint8_t* oldData = d.Data;
+
+        d.RenewData(c.to);
+        d.RenewMarks(c.to);
+        EXPECT_EQ(d.DataCapacity, TByteDocument::CapacityFor(c.to));
+        EXPECT_EQ(d.MarkCapacity, TByteDocument::CapacityFor(c.to));
+        EXPECT_EQ(d.Data == nullptr, c.to == 0);
+        EXPECT_EQ(d.Marks == nullptr, c.to == 0);
+        if (TByteDocument::CapacityFor(c.from) == TByteDocument::CapacityFor(c.to)) {
+            EXPECT_EQ(d.Data, oldData); // a block of the right size is kept as it is
+        }
+        for (std::int64_t i = 0; i < c.to; ++i) {
+            ASSERT_EQ(d.Marks[i], mcNone) << "at " << i;
+        }
+    }
+}
+
+TEST(ByteDocumentRenew, AFailedRenewalLeavesBlocksCapacitiesAndContentsUnchanged) {
+    TByteDocument d;
+    d.FitDataCapacity(70000);
+    d.FitMarkCapacity(70000);
+    d.Data[69999] = 0x5A;
+    d.Marks[69999] = mcBlue;
+    const std::uint8_t* data = d.Data;
+    const std::uint8_t* marks = d.Marks;
+    d.AllocationHook = [](std::size_t) { return false; };
+    for (const std::int64_t n : {std::int64_t{1}, std::int64_t{70000}, std::int64_t{1} << 20,
+                                 std::int64_t{TByteDocument::MaxSize} + 1}) {
+        SCOPED_TRACE(n);
+        if (TByteDocument::CapacityFor(n) != d.DataCapacity) {
+            EXPECT_THROW(d.RenewData(n), std::bad_alloc);
+        }
+        EXPECT_THROW(d.RenewMarks(n), std::bad_alloc);
+        EXPECT_EQ(d.Data, data);
+        EXPECT_EQ(d.Marks, marks);
+        EXPECT_EQ(d.DataCapacity, 131072);
+        EXPECT_EQ(d.MarkCapacity, 131072);
+        EXPECT_EQ(d.Data[69999], 0x5A);
+        EXPECT_EQ(d.Marks[69999], mcBlue);
+    }
+    // Clearing cannot fail: without a fresh block it writes the zeros itself.
+    d.Size = 70000;
+    d.ClearMarks();
+    EXPECT_EQ(d.Marks, marks);
+    EXPECT_EQ(d.Marks[0] | d.Marks[69999], mcNone);
+}
+
+// Pages of the block that are in memory; the block starts on the page that holds it.
+std::size_t ResidentPages(const std::uint8_t* block, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(block) / page * page;
+    const std::size_t length = reinterpret_cast<std::uintptr_t>(block) + bytes - from;
+    std::vector<unsigned char> resident((length + page - 1) / page);
+    if (::mincore(reinterpret_cast<void*>(from), length, resident.data()) != 0) {
+        ADD_FAILURE() << "mincore failed";
+        return 0;
+    }
+    std::size_t count = 0;
+    for (const unsigned char r : resident) {
+        count += r & 1;
+    }
+    return count;
+}
+
+// A document without marks costs no memory for them: cleared marks are pages the system has not
+// handed out yet, and setting one mark costs the one page that holds it.
+TEST(ByteDocumentRenew, ClearedMarksTouchNoPage) {
+    constexpr std::int64_t Size = std::int64_t{64} << 20;
+    TByteDocument d;
+    d.FitMarkCapacity(Size);
+    std::memset(d.Marks, mcRed, static_cast<std::size_t>(Size)); // every page in memory
+    d.Size = static_cast<std::int32_t>(Size);
+
+    d.ClearMarks();
+    // The allocator's own header may share the first page.
+    EXPECT_LE(ResidentPages(d.Marks, Size), 1u);
+    d.Marks[Size / 2] = mcGreen;
+    EXPECT_LE(ResidentPages(d.Marks, Size), 2u);
+    EXPECT_EQ(d.Marks[Size / 2 - 1], mcNone); // read after the count: reading maps a page too
 }
 
 TEST(MarkColors, TableAndLowSevenBits) {

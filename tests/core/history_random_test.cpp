@@ -1,15 +1,19 @@
-// Long random sequences of edits, undos and redos, checked after every step against a plain
-// model built on std::vector with its own undo stack.
+// Long random sequences of edits, undos and redos, and now and then a file loaded over the
+// document (its marks kept or cleared), checked after every step against a plain model built on
+// std::vector with its own undo stack.
 //
 // VKO_HISTORY_SEED and VKO_HISTORY_STEPS choose another seed or a longer run.
 
 #include "core/block_actions.h"
+#include "files/file_commands.h"
+#include "files/temp_folder.h"
 #include "support/recording_host.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -54,6 +58,19 @@ struct RefModel {
     void eraseRun(std::int32_t p, std::int32_t n) {
         data.erase(data.begin() + p, data.begin() + p + n);
         marks.erase(marks.begin() + p, marks.begin() + p + n);
+    }
+
+    // A load replaces the document and forgets the history; kept marks stay where both the old
+    // and the new document have bytes.
+    void load(const Bytes& bytes, bool keepMarks) {
+        if (!keepMarks) {
+            marks.clear();
+        }
+        marks.resize(bytes.size(), 0);
+        data = bytes;
+        changeCount = 0;
+        list.clear();
+        undoIndex = -1;
     }
 
     void perform(RefAction& a) {
@@ -222,6 +239,8 @@ TEST(HistoryRandom, MatchesThePlainModel) {
     };
 
     TEditorFixture f;
+    TFileCommands files(f.State);
+    TTempFolder folder;
     RefModel ref;
     const Bytes start = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     f.Load(start);
@@ -230,9 +249,27 @@ TEST(HistoryRandom, MatchesThePlainModel) {
     std::int32_t group = 0;
     std::int32_t trims = 0;
 
+    std::int32_t loads = 0;
     for (std::uint64_t step = 0; step < steps; ++step) {
         const std::int32_t choice = below(100);
-        if (choice < 12) {
+        if (below(1000) == 0) {
+            // Now and then a file replaces the document: mostly small, sometimes at and across
+            // the capacity steps or large enough for blocks of their own from the system.
+            constexpr std::int32_t Sizes[] = {0, 1, 65535, 65536, 65537, 200000, 1 << 20};
+            const std::int32_t n = below(3) != 0 ? below(150) : Sizes[below(7)];
+            Bytes bytes(static_cast<std::size_t>(n));
+            for (auto& b : bytes) {
+                b = static_cast<std::uint8_t>(rng());
+            }
+            std::ofstream(folder / "load.bin", std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), n);
+            const bool keep = below(2) == 0;
+            f.State.Settings.KeepMarksOnLoad = keep;
+            f.Host.Answers = {mrNo}; // a changed document is discarded
+            files.LoadDocument(folder / "load.bin");
+            ref.load(bytes, keep);
+            ++loads;
+        } else if (choice < 12) {
             f.Actions.Undo();
             ref.undo();
         } else if (choice < 20) {
@@ -349,6 +386,7 @@ TEST(HistoryRandom, MatchesThePlainModel) {
         ASSERT_LE(f.Actions.Count(), 512);
     }
     EXPECT_GE(trims, 3) << "the run should cross the 512 bound several times";
+    EXPECT_GE(loads, 10) << "the run should replace the document several times";
 }
 
 } // namespace

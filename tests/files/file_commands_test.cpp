@@ -167,6 +167,61 @@ TEST_F(FileCommands, MarksOnLoad) {
     }
 }
 
+// Large documents, across capacity steps and in both directions: every mark below both sizes
+// survives when kept, and every other code is 0.
+TEST_F(FileCommands, MarksOnLoadAcrossCapacities) {
+    struct Case {
+        std::int32_t from, to;
+    };
+    const Case cases[] = {{70000, 300000}, {300000, 70000}, {300000, 300001}, {65536, 65537}};
+    for (const bool keep : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) +
+                         (keep ? ", kept" : ", cleared"));
+            Bytes marks(static_cast<std::size_t>(c.from));
+            for (std::size_t i = 0; i < marks.size(); ++i) {
+                marks[i] = static_cast<std::uint8_t>(1 + i % 6);
+            }
+            Load(Bytes(static_cast<std::size_t>(c.from), 0xEE), marks);
+            std::string file(static_cast<std::size_t>(c.to), 'q');
+            file[0] = 'a';
+            file.back() = 'z';
+            WriteBytes(Dir / "next.bin", file);
+            State.Settings.KeepMarksOnLoad = keep;
+            Cmd.LoadDocument(Dir / "next.bin");
+            ASSERT_EQ(DocText(), file);
+            EXPECT_EQ(Doc.MarkCapacity, TByteDocument::CapacityFor(c.to));
+            marks.resize(keep ? std::min(c.from, c.to) : 0);
+            marks.resize(static_cast<std::size_t>(c.to), 0);
+            EXPECT_EQ(MarkCodes(), marks);
+        }
+    }
+}
+
+// Memory that cannot be had for the new document is a read failure, as any other: the document
+// becomes empty and unnamed, and nothing of it is left half replaced.
+TEST_F(FileCommands, LoadWithoutMemoryEmptiesTheDocumentAndSaysSo) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "cleared");
+        // The block for the bytes is asked for first, then the one for the marks.
+        for (const int refused : {1, 2}) {
+            SCOPED_TRACE(refused);
+            Current(std::string(100000, 'o'), Dir / "old.bin");
+            State.Settings.KeepMarksOnLoad = keep;
+            WriteBytes(Dir / "big.bin", std::string(300000, 'b'));
+            int asked = 0;
+            Doc.AllocationHook = [&](std::size_t) { return ++asked != refused; };
+            Cmd.LoadDocument(Dir / "big.bin");
+            Doc.AllocationHook = nullptr;
+            EXPECT_EQ(Doc.Size, 0);
+            EXPECT_EQ(Doc.Data, nullptr);
+            EXPECT_EQ(Doc.Marks, nullptr);
+            EXPECT_EQ(Cmd.DocumentName(), "");
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Reading failed!"});
+        }
+    }
+}
+
 TEST_F(FileCommands, RecentFilesKeepTheirOrderAndLetterCase) {
     const auto open = [this](const std::string& n) {
         WriteBytes(Dir / n, n);
