@@ -15,7 +15,6 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPixmap>
-#include <QTimer>
 
 namespace {
 
@@ -62,7 +61,7 @@ int RunEditor(const TEditorRun& run) {
         form.ApplyLanguage();
         form.show();
         if (run.OnShown) {
-            QTimer::singleShot(0, &form, [&form, &run] { run.OnShown(form); });
+            form.OnStarted = [&form, &run] { run.OnShown(form); };
         }
         result = QApplication::exec();
     } // the window is gone here and has stored its placement

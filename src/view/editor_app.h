@@ -14,7 +14,8 @@ struct TEditorRun {
     // The command-line arguments that are the program's, as the bytes given (a file name is
     // bytes, not text).
     std::vector<std::string> Arguments;
-    // Called once the window is shown (tests drive the window from here).
+    // Called once the window is shown and has opened the command-line file (tests drive the
+    // window from here).
     std::function<void(TVkoEditorMainForm&)> OnShown;
 };
 

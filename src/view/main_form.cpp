@@ -66,6 +66,8 @@
 namespace {
 
 constexpr int SpeedPanelHeight = 37;
+// Milliseconds the command-line file waits for the window's first paint at most.
+constexpr int FirstPaintWait = 1000;
 
 QString FromUtf8(const std::string& s) {
     return QString::fromStdString(s);
@@ -1185,8 +1187,31 @@ void TVkoEditorMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!Shown) {
         Shown = true;
-        // The command-line file is opened once the window is on the screen.
-        QTimer::singleShot(0, this, [this] { Files.FormShow(Arguments); });
+        // The command-line file is opened once the window has painted its empty grid, so that
+        // a long load shows the editor at once rather than a blank window. A window that is not
+        // painted soon (one started minimized) opens it all the same.
+        Box->viewport()->installEventFilter(this);
+        QTimer::singleShot(FirstPaintWait, this, &TVkoEditorMainForm::OpenCommandLineFile);
+    }
+}
+
+bool TVkoEditorMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Box->viewport() && event->type() == QEvent::Paint && !Started) {
+        // The zero timer runs once this frame has been painted and handed to the screen.
+        QTimer::singleShot(0, this, &TVkoEditorMainForm::OpenCommandLineFile);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TVkoEditorMainForm::OpenCommandLineFile() {
+    if (Started) {
+        return;
+    }
+    Started = true;
+    Box->viewport()->removeEventFilter(this);
+    Files.FormShow(Arguments);
+    if (OnStarted) {
+        OnStarted();
     }
 }
 

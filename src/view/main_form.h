@@ -159,6 +159,9 @@ public:
     const QString& ValuePrefix() const { return ValuePrefixText; }
     // Handlers whose commands are not built yet; their items stay disabled.
     static const std::vector<std::string>& PendingHandlers();
+    // Called once the window has shown itself and opened the command-line file (the start-up
+    // code and tests drive the window from here).
+    std::function<void()> OnStarted;
     // Replaces the message boxes (tests answer them); nullptr shows the real ones.
     std::function<int(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                       int defaultButton)>
@@ -194,10 +197,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate(const TMainFormSetup& setup);
     void SwitchMode(bool hex);
+    void OpenCommandLineFile();
     void SetPrintMarks(bool hatched, bool colors, bool none);
     void BuildMenus();
     void BuildSpeedButtons();
@@ -263,4 +268,5 @@ private:
     bool InRelayout = false;
     bool LayoutReady = false;
     bool Shown = false;
+    bool Started = false;
 };

@@ -81,6 +81,51 @@ TEST_F(EditorRun, LoadsTheFirstArgumentOnceAndStoresTheSettingsAtExit) {
     EXPECT_EQ(original.readAll(), QByteArray("\x01\x02\x03\x04\x05", 5)); // nothing was saved
 }
 
+// Sees every paint of the byte grid, and what the window held when it came.
+class TGridPaints : public QObject {
+public:
+    struct TPaint {
+        std::int32_t Size;
+        QString Title;
+    };
+    std::vector<TPaint> Paints;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget != nullptr && widget->parent() != nullptr &&
+            widget->parent()->objectName() == "LumoBox") {
+            auto* form = qobject_cast<TVkoEditorMainForm*>(widget->window());
+            Paints.push_back({form->State().Doc.Size, form->windowTitle()});
+        }
+        return false;
+    }
+};
+
+// A long load must not leave a blank window: the empty grid is on the screen first.
+TEST_F(EditorRun, TheWindowPaintsItsEmptyGridBeforeItOpensTheCommandLineFile) {
+    const QString name = MakeFile("doc.bin", QByteArray(1000, 'd'));
+    TGridPaints paints;
+    qApp->installEventFilter(&paints);
+    TEditorRun run;
+    run.Arguments = {name.toStdString()};
+    std::vector<TGridPaints::TPaint> beforeStart;
+    std::int32_t sizeAtStart = -1;
+    run.OnShown = [&](TVkoEditorMainForm& form) {
+        beforeStart = paints.Paints;
+        sizeAtStart = form.State().Doc.Size;
+        QTest::qWait(50);
+        form.close();
+    };
+    RunEditor(run);
+    qApp->removeEventFilter(&paints);
+    ASSERT_FALSE(beforeStart.empty()) << "the file was opened before the first paint";
+    EXPECT_EQ(beforeStart.front().Size, 0);
+    EXPECT_EQ(beforeStart.front().Title, "Vantrokelmissory");
+    EXPECT_EQ(sizeAtStart, 1000); // opened by the time the run goes on
+    ASSERT_GT(paints.Paints.size(), beforeStart.size()); // and the loaded document is painted
+    EXPECT_EQ(paints.Paints.back().Size, 1000);
+}
+
 // What the window had on the screen when it was shown, run after run.
 TEST_F(EditorRun, AStoredPlacementComesBackExactly) {
     std::vector<std::pair<QPoint, QSize>> shown;

@@ -306,7 +306,7 @@ void TEditorUser::Store(const std::string& key, const std::string& value) const 
 TEditor::TEditor(const TXServer& server, const TEditorUser& user,
                  const std::vector<std::string>& arguments, const std::string& folder,
                  const std::string& binary)
-    : Server(server) {
+    : Server(server), OpensFile(!arguments.empty()) {
     static std::atomic<int> count = 0;
     LogFile = user.RuntimeDir() + "/editor-" + std::to_string(++count) + ".log";
     const int log = open(LogFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -328,20 +328,26 @@ TEditor::~TEditor() {
 
 TWindowId TEditor::WaitForMainWindow(std::chrono::milliseconds timeout) {
     const auto deadline = TClock::now() + timeout;
-    do {
+    for (;;) {
         const auto ids =
             WindowIds(Server.Tool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
                                    std::to_string(Process), "--name", "^Vantrokelmissory"}));
         if (!ids.empty()) {
             Main = ids.front();
-            return Main;
+            break;
         }
-        if (!Running()) {
+        if (!Running() || TClock::now() >= deadline) {
             return 0;
         }
         std::this_thread::sleep_for(PollStep);
-    } while (TClock::now() < deadline);
-    return 0;
+    }
+    // The window opens a file of its command line once it has painted: the title names a file
+    // then, or a message box says why it could not.
+    while (OpensFile && WindowName().find(" [") == std::string::npos &&
+           VisibleWindows().size() < 2 && TClock::now() < deadline) {
+        std::this_thread::sleep_for(PollStep);
+    }
+    return Main;
 }
 
 std::string TEditor::WindowName(TWindowId window) const {

@@ -112,7 +112,9 @@ public:
 
     pid_t Pid() const { return Process; }
     // Waits for a visible window of this process whose name starts with "Vantrokelmissory" and
-    // keeps it as the main window; 0 when none came up in time.
+    // keeps it as the main window; 0 when none came up in time. With arguments, it then waits
+    // until the window has handled its command line: its title names a file, or a message box
+    // has come up.
     TWindowId WaitForMainWindow(std::chrono::milliseconds timeout = 10s);
     TWindowId MainWindow() const { return Main; }
     // As `xdotool getwindowname` prints it, without the line end.
@@ -149,6 +151,7 @@ private:
     pid_t Process = -1;
     std::optional<int> Status; // the raw wait status once reaped
     TWindowId Main = 0;
+    bool OpensFile = false;
     std::string LogFile;
 };
 
