@@ -1196,8 +1196,9 @@ void TVkoEditorMainForm::showEvent(QShowEvent* event) {
 }
 
 bool TVkoEditorMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Box->viewport() && event->type() == QEvent::Paint && !Started) {
+    if (watched == Box->viewport() && event->type() == QEvent::Paint) {
         // The zero timer runs once this frame has been painted and handed to the screen.
+        Box->viewport()->removeEventFilter(this);
         QTimer::singleShot(0, this, &TVkoEditorMainForm::OpenCommandLineFile);
     }
     return QMainWindow::eventFilter(watched, event);
