@@ -1,6 +1,10 @@
 // Loading and saving a 1 GiB document, each beside the plain system calls that move the same
 // bytes in the same process: read into a buffer, and write plus fsync. The files live in a
 // fresh folder under the temporary folder (TMPDIR), removed at the end.
+//
+// These are warm figures: the document is loaded once untimed, so every timed load reads into a
+// block that is already in memory (a file opened again), and the saves follow each other. What
+// a user waits for when the editor opens a file at start is start_bench's.
 
 #include "files/file_commands.h"
 #include "support/recording_host.h"
