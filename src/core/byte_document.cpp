@@ -96,17 +96,6 @@ void TByteDocument::RenewMarks(std::int64_t n) {
     Renew(Marks, MarkCapacity, n, true);
 }
 
-void TByteDocument::ClearMarks() {
-    if (Size <= 0) {
-        return;
-    }
-    try {
-        RenewMarks(Size);
-    } catch (const std::bad_alloc&) {
-        std::memset(Marks, mcNone, static_cast<std::size_t>(Size));
-    }
-}
-
 void TByteDocument::Renew(std::uint8_t*& block, std::int32_t& capacity, std::int64_t n,
                           bool zeroed) {
     if (n > MaxSize) {
@@ -116,11 +105,18 @@ void TByteDocument::Renew(std::uint8_t*& block, std::int32_t& capacity, std::int
     void* fresh = nullptr;
     if (wanted > 0) {
         const auto bytes = static_cast<std::size_t>(wanted);
-        CheckAllocation(bytes);
-        // A large calloc comes straight from the system's zeroed pages and writes none of them.
-        fresh = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+        if (!AllocationHook || AllocationHook(bytes)) {
+            // A large calloc comes straight from the system's zeroed pages and writes none.
+            fresh = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+        }
         if (fresh == nullptr) {
-            throw std::bad_alloc();
+            // Short of memory the old block is resized as the fits do, which needs none unless
+            // it grows (and then fails the same way).
+            Fit(block, capacity, n);
+            if (zeroed) {
+                std::memset(block, mcNone, static_cast<std::size_t>(n));
+            }
+            return;
         }
     }
     std::free(block);

@@ -57,15 +57,12 @@ public:
     // For a document that is about to be replaced whole: the same capacities as the fits give,
     // but the old contents need not survive. RenewData keeps a block of the right capacity and
     // otherwise takes a fresh one (nothing is copied); RenewMarks always takes a fresh block
-    // whose marks are all 0, from memory the system hands out zeroed, so that no page of it is
-    // written until a byte is marked. Both throw std::bad_alloc, leaving block and capacity as
-    // they were, like the fits.
+    // whose marks 0 .. n-1 are all 0, from memory the system hands out zeroed, so that no page
+    // of it is written until a byte is marked. When no fresh block can be had, the old one is
+    // fitted instead (and the marks overwritten with 0), so a renewal fails only where the fit
+    // would: it throws std::bad_alloc, leaving block and capacity as they were.
     void RenewData(std::int64_t n);
     void RenewMarks(std::int64_t n);
-
-    // Makes the marks of positions 0 .. Size-1 all 0: a fresh block when one can be had, else
-    // the codes are overwritten in place. Never fails.
-    void ClearMarks();
 
     // Capacity the rule gives for n bytes, computed without overflow.
     static std::int64_t CapacityFor(std::int64_t n);

@@ -104,7 +104,7 @@ bool TClipboardCommands::LoadFormat(std::uint32_t format, std::uint64_t size) {
     doc.FitDataCapacity(newSize);
     doc.FitMarkCapacity(newSize);
     if (!State.Settings.KeepMarksOnLoad) {
-        doc.ClearMarks();
+        doc.RenewMarks(newSize); // fitted already, so this needs no memory it cannot have
     }
     Files.AdoptReplacedDocument(oldSize, std::string(), true);
     return true;

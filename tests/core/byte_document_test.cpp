@@ -128,34 +128,50 @@ TEST(ByteDocumentRenew, CapacitiesFollowTheRuleAndMarksComeBackZero) {
     }
 }
 
-TEST(ByteDocumentRenew, AFailedRenewalLeavesBlocksCapacitiesAndContentsUnchanged) {
-    TByteDocument d;
-    d.FitDataCapacity(70000);
-    d.FitMarkCapacity(70000);
-    d.Data[69999] = 0x5A;
-    d.Marks[69999] = mcBlue;
-    const std::uint8_t* data = d.Data;
-    const std::uint8_t* marks = d.Marks;
-    d.AllocationHook = [](std::size_t) { return false; };
-    for (const std::int64_t n : {std::int64_t{1}, std::int64_t{70000}, std::int64_t{1} << 20,
-                                 std::int64_t{TByteDocument::MaxSize} + 1}) {
-        SCOPED_TRACE(n);
-        if (TByteDocument::CapacityFor(n) != d.DataCapacity) {
-            EXPECT_THROW(d.RenewData(n), std::bad_alloc);
+// Without fresh memory a renewal fits the old block instead: shrinking, keeping the capacity and
+// releasing still work (the marks overwritten with 0); growing fails like the fit and changes
+// nothing.
+TEST(ByteDocumentRenew, WithoutFreshMemoryTheOldBlockIsFittedOrNothingChanges) {
+    struct Case {
+        std::int64_t n;
+        bool fails;
+    };
+    const Case cases[] = {
+        {1, false},       {70000, false}, {0, false},
+        {1 << 20, true},  {std::int64_t{TByteDocument::MaxSize} + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        TByteDocument d;
+        d.FitDataCapacity(70000);
+        d.FitMarkCapacity(70000);
+        d.Data[0] = d.Data[69999] = 0x5A;
+        d.Marks[0] = d.Marks[69999] = mcBlue;
+        const std::uint8_t* data = d.Data;
+        const std::uint8_t* marks = d.Marks;
+        d.AllocationHook = [](std::size_t) { return false; };
+        if (c.fails) {
+            EXPECT_THROW(d.RenewData(c.n), std::bad_alloc);
+            EXPECT_THROW(d.RenewMarks(c.n), std::bad_alloc);
+            EXPECT_EQ(d.Data, data);
+            EXPECT_EQ(d.Marks, marks);
+            EXPECT_EQ(d.DataCapacity, 131072);
+            EXPECT_EQ(d.MarkCapacity, 131072);
+            EXPECT_EQ(d.Data[69999], 0x5A);
+            EXPECT_EQ(d.Marks[69999], mcBlue);
+            continue;
         }
-        EXPECT_THROW(d.RenewMarks(n), std::bad_alloc);
-        EXPECT_EQ(d.Data, data);
-        EXPECT_EQ(d.Marks, marks);
-        EXPECT_EQ(d.DataCapacity, 131072);
-        EXPECT_EQ(d.MarkCapacity, 131072);
-        EXPECT_EQ(d.Data[69999], 0x5A);
-        EXPECT_EQ(d.Marks[69999], mcBlue);
+        EXPECT_NO_THROW(d.RenewData(c.n));
+        EXPECT_NO_THROW(d.RenewMarks(c.n));
+        EXPECT_EQ(d.DataCapacity, TByteDocument::CapacityFor(c.n));
+        EXPECT_EQ(d.MarkCapacity, TByteDocument::CapacityFor(c.n));
+        if (c.n > 0) {
+            EXPECT_EQ(d.Data[0], 0x5A); // the fitted block, contents and all
+            for (std::int64_t i = 0; i < c.n; ++i) {
+                ASSERT_EQ(d.Marks[i], mcNone) << "at " << i;
+            }
+        }
     }
-    // Clearing cannot fail: without a fresh block it writes the zeros itself.
-    d.Size = 70000;
-    d.ClearMarks();
-    EXPECT_EQ(d.Marks, marks);
-    EXPECT_EQ(d.Marks[0] | d.Marks[69999], mcNone);
 }
 
 // Pages of the block that are in memory; the block starts on the page that holds it.
@@ -182,9 +198,8 @@ TEST(ByteDocumentRenew, ClearedMarksTouchNoPage) {
     TByteDocument d;
     d.FitMarkCapacity(Size);
     std::memset(d.Marks, mcRed, static_cast<std::size_t>(Size)); // every page in memory
-    d.Size = static_cast<std::int32_t>(Size);
 
-    d.ClearMarks();
+    d.RenewMarks(Size);
     // The allocator's own header may share the first page.
     EXPECT_LE(ResidentPages(d.Marks, Size), 1u);
     d.Marks[Size / 2] = mcGreen;

@@ -199,18 +199,20 @@ TEST_F(FileCommands, MarksOnLoadAcrossCapacities) {
 }
 
 // Memory that cannot be had for the new document is a read failure, as any other: the document
-// becomes empty and unnamed, and nothing of it is left half replaced.
+// becomes empty and unnamed, and nothing of it is left half replaced. A file that fits the
+// blocks there needs no new memory and still opens.
 TEST_F(FileCommands, LoadWithoutMemoryEmptiesTheDocumentAndSaysSo) {
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "kept" : "cleared");
-        // The block for the bytes is asked for first, then the one for the marks.
+        // The block for the bytes is asked for first, then the one for the marks: memory runs
+        // out at the first or at the second.
         for (const int refused : {1, 2}) {
             SCOPED_TRACE(refused);
             Current(std::string(100000, 'o'), Dir / "old.bin");
             State.Settings.KeepMarksOnLoad = keep;
             WriteBytes(Dir / "big.bin", std::string(300000, 'b'));
             int asked = 0;
-            Doc.AllocationHook = [&](std::size_t) { return ++asked != refused; };
+            Doc.AllocationHook = [&](std::size_t) { return ++asked < refused; };
             Cmd.LoadDocument(Dir / "big.bin");
             Doc.AllocationHook = nullptr;
             EXPECT_EQ(Doc.Size, 0);
@@ -219,6 +221,15 @@ TEST_F(FileCommands, LoadWithoutMemoryEmptiesTheDocumentAndSaysSo) {
             EXPECT_EQ(Cmd.DocumentName(), "");
             EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Reading failed!"});
         }
+        Load(B(std::string(100000, 'o')), Bytes(100000, mcGreen));
+        Host.Messages.clear();
+        WriteBytes(Dir / "small.bin", "smaller");
+        Doc.AllocationHook = [](std::size_t) { return false; };
+        Cmd.LoadDocument(Dir / "small.bin");
+        Doc.AllocationHook = nullptr;
+        EXPECT_EQ(DocText(), "smaller");
+        EXPECT_EQ(MarkCodes(), keep ? Bytes(7, mcGreen) : Bytes(7, mcNone));
+        EXPECT_TRUE(Host.Messages.empty());
     }
 }
 
