@@ -101,10 +101,12 @@ bool TClipboardCommands::LoadFormat(std::uint32_t format, std::uint64_t size) {
     // The bytes are in; the clipboard's copy of them goes before the marks are cleared.
     Clip.Release();
     doc.Size = newSize;
+    // Both blocks hold at least newSize bytes here, so neither step needs memory it cannot have.
     doc.FitDataCapacity(newSize);
-    doc.FitMarkCapacity(newSize);
-    if (!State.Settings.KeepMarksOnLoad) {
-        doc.RenewMarks(newSize); // fitted already, so this needs no memory it cannot have
+    if (State.Settings.KeepMarksOnLoad) {
+        doc.FitMarkCapacity(newSize);
+    } else {
+        doc.RenewMarks(newSize);
     }
     Files.AdoptReplacedDocument(oldSize, std::string(), true);
     return true;
