@@ -153,10 +153,17 @@ void TEditCommands::FormKeyPress(char32_t key) {
         if (value < 0 || tooLarge) {
             S.Host.Beep();
         }
+        // On the last position of the last byte the cursor stays: the step to the right would
+        // wrap a full last line back to its first byte, which the next key would overwrite.
+        const bool lastPosition =
+            index == S.Doc.Size - 1 &&
+            (inChars || S.Geo.CursorColumn % S.Geo.CharsPerCell == S.Geo.CharsPerCell - 1);
         if (value >= 0) {
             Record(new TEditAction(akChangeValue, S.NextGroup(), index, inChars,
                                    static_cast<std::uint8_t>(value)));
-            DoRight();
+            if (!lastPosition) {
+                DoRight();
+            }
         }
     }
     S.Host.RefreshCommandState();

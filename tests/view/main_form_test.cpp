@@ -368,12 +368,49 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
     EXPECT_EQ(State.Doc.Data[0], '7');
 }
 
+// Typing on the last byte writes it and leaves the cursor there, also when the last line is full
+// (where a step to the right would wrap to the line's first byte).
 TEST_F(MainForm, TypingOnTheLastByteStaysThere) {
-    Load({0x11, 0x22});
-    State.Geo.PlaceCursor(3, 0, true);
-    Type("9");
-    EXPECT_EQ(State.Doc.Data[1], 0x29);
-    EXPECT_EQ(Cursor(), (TGridCell{3, 0}));
+    struct Case {
+        const char* name;
+        bool hex;
+        bool chars;
+        std::int32_t size;
+        const char* keys;
+        std::uint8_t last; // the last byte afterwards; every other byte keeps 0x11
+    };
+    const Case cases[] = {
+        {"hex, short last line", true, false, 2, "ab", 0x1B},
+        {"hex, full last line", true, false, 16, "ab", 0x1B},
+        {"hex, two full lines", true, false, 32, "9c", 0x1C},
+        {"hex characters, full last line", true, true, 16, "ab", 'b'},
+        {"decimal, full last line", false, false, 10, "23", 13},
+        {"decimal characters, full last line", false, true, 20, "xy", 'y'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (State.Geo.HexMode != c.hex) {
+            Key(c.hex ? Qt::Key_H : Qt::Key_D, Qt::ControlModifier);
+        }
+        Load(Bytes(static_cast<std::size_t>(c.size), 0x11));
+        const TGridGeometry& g = State.Geo;
+        if (c.chars) {
+            State.Geo.PlaceCursor(g.NumberColumns(), 0, true);
+        }
+        Key(Qt::Key_End);
+        const std::int32_t b = (c.size - 1) % g.BytesPerLine;
+        const TGridCell end{c.chars ? g.NumberColumns() + b : b * g.CharsPerCell + g.CharsPerCell - 1,
+                            (c.size - 1) / g.BytesPerLine};
+        EXPECT_EQ(Cursor(), end);
+        Type(c.keys);
+        Bytes expected(static_cast<std::size_t>(c.size), 0x11);
+        expected.back() = c.last;
+        EXPECT_EQ(Bytes(State.Doc.Data, State.Doc.Data + State.Doc.Size), expected);
+        EXPECT_EQ(Cursor(), end);
+        // Right on the last byte still wraps as the navigation keys do.
+        Key(Qt::Key_Right);
+        EXPECT_EQ(Cursor().Line, end.Line);
+    }
 }
 
 TEST_F(MainForm, NavigationKeys) {
