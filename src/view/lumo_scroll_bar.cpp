@@ -40,7 +40,16 @@ TLumoScrollBar::TLumoScrollBar(QAbstractScrollArea& control, Qt::Orientation kin
             break;
         }
     });
-    QObject::connect(&bar, &QAbstractSlider::valueChanged, &bar, [this] { SyncMirror(); });
+    // SetParams changes the bar with its signals blocked, so a change that arrives here was made
+    // by someone else: Qt's own context menu sets "Scroll here" directly, without an action. It
+    // is a scroll request all the same, or the view would go on showing the old lines.
+    QObject::connect(&bar, &QAbstractSlider::valueChanged, &bar, [this](int value) {
+        SyncMirror();
+        ScrollPos = value;
+        if (OnScroll) {
+            OnScroll(*this);
+        }
+    });
     SyncMirror();
 }
 

@@ -1,6 +1,12 @@
 #include "view_fixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -187,6 +193,115 @@ TEST_F(Screen, ScrollingOneLineRepaintsOneLine) {
     EXPECT_EQ(Geo.TopLine, 10);
     EXPECT_EQ(Box.PaintedArea.boundingRect(), Box.viewport()->rect());
     EXPECT_EQ(Differences(OnScreen(), Fresh()), 0);
+}
+
+// Chooses an entry of the scroll bar's own context menu, opened at `at`, as a user would: the
+// menu is Qt's, so its entries are found by their text.
+void ChooseFromBarMenu(QScrollBar& bar, const QString& entry, QPoint at) {
+    bool chosen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || chosen) {
+            return;
+        }
+        chosen = true;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry " << entry.toStdString();
+        menu->close();
+    });
+    poll.start(5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar.mapToGlobal(at));
+    QApplication::sendEvent(&bar, &event);
+    EXPECT_TRUE(chosen) << entry.toStdString();
+}
+
+// Every way the scroll bar moves, Qt's own menu included, moves the painted grid with it: the
+// top line is the bar's position, the pixels were scrolled by the difference, and what the
+// window shows is what a fresh paint gives.
+TEST_F(Screen, EveryWayTheBarMovesKeepsTheGridInStep) {
+    std::vector<std::uint8_t> bytes(16 * 400);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i / 16 * 7 + i);
+    }
+    Show(bytes, 10);
+    QScrollBar& bar = *Box.verticalScrollBar();
+    const auto thumb = [&] {
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = Qt::Vertical;
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.sliderPosition = bar.sliderPosition();
+        option.sliderValue = bar.value();
+        option.singleStep = bar.singleStep();
+        option.pageStep = bar.pageStep();
+        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                           QStyle::SC_ScrollBarSlider, &bar);
+    };
+    const QPoint low(bar.width() / 2, bar.height() * 3 / 4);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::int32_t top; // -1: anywhere but where it was
+    };
+    const Step steps[] = {
+        {"menu: scroll here", [&] { ChooseFromBarMenu(bar, "Scroll here", low); }, -1},
+        {"menu: top", [&] { ChooseFromBarMenu(bar, "Top", low); }, 0},
+        {"menu: bottom", [&] { ChooseFromBarMenu(bar, "Bottom", low); }, 390},
+        {"menu: page up", [&] { ChooseFromBarMenu(bar, "Page up", low); }, 380},
+        {"menu: scroll up", [&] { ChooseFromBarMenu(bar, "Scroll up", low); }, 379},
+        {"menu: scroll down", [&] { ChooseFromBarMenu(bar, "Scroll down", low); }, 380},
+        {"menu: top again", [&] { ChooseFromBarMenu(bar, "Top", low); }, 0},
+        {"menu: page down", [&] { ChooseFromBarMenu(bar, "Page down", low); }, 10},
+        {"menu: scroll here, near the top",
+         [&] { ChooseFromBarMenu(bar, "Scroll here", QPoint(bar.width() / 2, thumb().bottom() + 3)); },
+         -1},
+        {"key", [&] { QTest::keyClick(&bar, Qt::Key_Down); }, -1},
+        {"wheel",
+         [&] {
+             QWheelEvent wheel(QPointF(low), QPointF(bar.mapToGlobal(low)), QPoint(),
+                               QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                               false);
+             QApplication::sendEvent(&bar, &wheel);
+         },
+         -1},
+        {"click into the trough",
+         [&] { QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() / 2, bar.height() - 20)); },
+         -1},
+        {"drag the thumb",
+         [&] {
+             const QPoint from = thumb().center();
+             QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+             QTest::mouseMove(&bar, from - QPoint(0, 25));
+             QTest::mouseRelease(&bar, Qt::LeftButton, {}, from - QPoint(0, 25));
+         },
+         -1},
+        {"set by the program", [&] { bar.setValue(123); }, 123},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const std::int32_t before = Geo.TopLine;
+        s.act();
+        QCoreApplication::processEvents();
+        if (s.top >= 0) {
+            EXPECT_EQ(Geo.TopLine, s.top);
+        } else {
+            EXPECT_NE(Geo.TopLine, before);
+        }
+        EXPECT_EQ(Geo.TopLine, bar.value());
+        EXPECT_EQ(LastTopLine, Geo.TopLine);
+        // The bar itself may still show the pointer over it; the ruler and the grid may not differ.
+        const QRect grid(0, 0, bar.mapTo(&Window, QPoint(0, 0)).x(), Window.height());
+        EXPECT_EQ(Differences(OnScreen().copy(grid), Fresh().copy(grid)), 0);
+    }
 }
 
 TEST_F(Screen, CursorMovesRepaintOnlyTheCursorCells) {
