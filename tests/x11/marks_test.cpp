@@ -23,16 +23,21 @@ using namespace std::chrono_literals;
 const std::string Ident = "Vantrokelmissory Marks V1";
 
 struct Marks : TDocumentSession {
-    // Runs a marks dialog from its File menu key and answers it with a name typed in.
+    // Runs a marks dialog from its File menu key and answers it with a name typed in. Keys
+    // reach a window only once it has the keyboard: the menu keys wait until an earlier dialog
+    // has gone and handed it back (on a busy machine they were lost to the closing dialog), the
+    // name until the new dialog has it.
     static void AnswerDialog(TEditor& editor, const std::string& menuKey, const std::string& title,
                              const std::vector<std::string>& name) {
+        ASSERT_TRUE(editor.WaitForFocus());
         ASSERT_TRUE(editor.SendKeys({"alt+f", menuKey}));
         const std::optional<TWindow> dialog = editor.WaitForOtherWindow();
         ASSERT_TRUE(dialog.has_value()) << editor.Log();
         EXPECT_EQ(dialog->Name, title);
+        ASSERT_TRUE(editor.WaitForFocus(dialog->Id));
         std::vector<std::string> keys = name;
         keys.push_back("Return");
-        ASSERT_TRUE(editor.SendKeys(keys, dialog->Id));
+        ASSERT_TRUE(editor.TypeKeys(keys));
     }
 };
 
@@ -48,6 +53,7 @@ TEST_F(Marks, SavedUnmarkedReadBackAndUndoneThroughTheWindow) {
     AnswerDialog(editor, "r", "Save marks as", {"m", "1"}); // the dialog adds .mrk
     EXPECT_EQ(WaitForFile("m1.mrk"), Ident + "\x01\x06\x04");
 
+    ASSERT_TRUE(editor.WaitForFocus());
     ASSERT_TRUE(editor.SendKeys({"alt+m", "u"})); // unmark all
     AnswerDialog(editor, "r", "Save marks as", {"m", "2"});
     EXPECT_EQ(WaitForFile("m2.mrk"), Ident);
@@ -56,13 +62,16 @@ TEST_F(Marks, SavedUnmarkedReadBackAndUndoneThroughTheWindow) {
     AnswerDialog(editor, "r", "Save marks as", {"m", "3"});
     EXPECT_EQ(WaitForFile("m3.mrk"), Ident + "\x01\x06\x04");
 
+    ASSERT_TRUE(editor.WaitForFocus());
     ASSERT_TRUE(editor.SendKeys({"ctrl+z"})); // the read is one step
     AnswerDialog(editor, "r", "Save marks as", {"m", "4"});
     EXPECT_EQ(WaitForFile("m4.mrk"), Ident);
+    ASSERT_TRUE(editor.WaitForFocus());
     ASSERT_TRUE(editor.SendKeys({"ctrl+z"})); // and so was unmark all
     AnswerDialog(editor, "r", "Save marks as", {"m", "5"});
     EXPECT_EQ(WaitForFile("m5.mrk"), Ident + "\x01\x06\x04");
 
+    ASSERT_TRUE(editor.WaitForFocus());
     ASSERT_TRUE(editor.Quit());
     EXPECT_EQ(editor.WaitForExit(), 0) << editor.Log();
 }

@@ -159,11 +159,22 @@ TEST_F(Window, EditingKeysPutNoByteIntoTheFile) {
     const std::string name = File("keys.bin", original);
     TEditor editor(Server, User, {name});
     ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
-    const std::vector<std::string> keys = {"shift+Delete",     "Escape",          "Return",
-                                           "KP_Enter",         "shift+BackSpace", "shift+Return",
-                                           "ctrl+shift+Delete"};
+    const std::vector<std::string> keys = {"Escape",          "Return",       "KP_Enter",
+                                           "shift+BackSpace", "shift+Return", "ctrl+shift+Delete"};
+    // Shift+Delete opens the delete-bytes dialog; it is cancelled with Escape once it has the
+    // keyboard (a key typed while it is still coming up is lost, and the next would answer it).
+    const auto cancelDeleteBytes = [&] {
+        ASSERT_TRUE(editor.SendKeys({"shift+Delete"}));
+        const std::optional<TWindow> dialog = editor.WaitForOtherWindow();
+        ASSERT_TRUE(dialog.has_value()) << editor.Log();
+        ASSERT_TRUE(editor.WaitForFocus(dialog->Id));
+        ASSERT_TRUE(editor.TypeKeys({"Escape"}));
+        ASSERT_TRUE(editor.WaitForFocus());
+    };
+    cancelDeleteBytes();
     ASSERT_TRUE(editor.SendKeys(keys)); // in the numbers
     ASSERT_TRUE(editor.SendKeys({"Tab"}));
+    cancelDeleteBytes();
     ASSERT_TRUE(editor.SendKeys(keys)); // in the characters
     ASSERT_TRUE(editor.SendKeys({"ctrl+s"}));
     ASSERT_TRUE(editor.SendKeys({"Z", "Tab", "4", "2"})); // typing still works
