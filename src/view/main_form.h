@@ -34,6 +34,7 @@ class TInfoStatisticForm;
 class TPrintCancelForm;
 class TReportCommands;
 class TDeferredHost;
+class TFileTypeGuard;
 class TBlockCommands;
 class TEditCommands;
 class TEditorState;
@@ -232,6 +233,7 @@ private:
     std::unique_ptr<TCompareCommands> Comparer;
     std::unique_ptr<TReportCommands> Reports;
     std::unique_ptr<QPrinter> PrinterQ; // made on the first print; keeps the user's choices
+    TFileTypeGuard* FileTypes = nullptr; // the file dialogs never read a file to show it
     std::unique_ptr<TClipboard> OwnClipboard;
     std::unique_ptr<TProcesses> OwnProcesses;
     TClipboard* Clip = nullptr;
