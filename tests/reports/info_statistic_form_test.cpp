@@ -126,9 +126,7 @@ TEST_F(InfoStatisticForm, EveryShowingStartsAtTheFirstLine) {
     for (std::size_t i = 1; i < Lines.size(); ++i) {
         Lines[i] = u" line " + std::u16string(1, u'0' + static_cast<char16_t>(i % 10));
     }
-    const auto firstVisibleRow = [this] {
-        return Form.ListBox->indexAt(QPoint(2, 2)).row();
-    };
+    const auto firstVisibleRow = [this] { return Form.ListBox->indexAt(QPoint(2, 2)).row(); };
     const struct {
         const char* Name;
         std::function<void(TInfoStatisticForm&)> Away;
