@@ -76,10 +76,11 @@ struct FileDialogs : ::testing::Test {
     // Waits for a modal window of that kind on top.
     template <class T> static T* ModalOnTop() {
         T* found = nullptr;
-        QTest::qWaitFor([&] {
+        const bool up = QTest::qWaitFor([&] {
             found = qobject_cast<T*>(QApplication::activeModalWidget());
             return found != nullptr;
         });
+        EXPECT_TRUE(up) << "the dialog came up";
         return found;
     }
 
