@@ -2,8 +2,12 @@
 
 #include "view/display_char.h"
 
+#include <QFileInfo>
+#include <QPdfWriter>
 #include <QPen>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace {
 
@@ -11,52 +15,185 @@ QString ToQString(const std::u16string& text) {
     return QString::fromStdU16String(LaidOutText(text));
 }
 
+// Where Qt's printer engine keeps the options of a printer beyond the common ones (pages per
+// sheet, odd or even pages, the job's own options): one property under a key that Qt does not
+// publish. A printer without such options ignores it.
+constexpr auto PrinterOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Finishes the file of a printout that went well so far: every byte out of the buffers and the
+// file in its place. A printout that failed leaves the target as it was.
+bool FinishFile(QFileDevice& file, bool written) {
+    written = written && file.flush() && file.error() == QFileDevice::NoError;
+    if (auto* save = qobject_cast<QSaveFile*>(&file)) {
+        if (!written) {
+            save->cancelWriting();
+        }
+        return save->commit() && written;
+    }
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
 } // namespace
 
-TQtPrinter::TQtPrinter(QPrinter& printer) : Printer(printer) {
-    SetFontSize(10);
+// Passes every write on to the file and remembers the first one that did not go through whole;
+// the PDF writer itself would go on as if nothing happened.
+class TCheckedOutput : public QIODevice {
+public:
+    explicit TCheckedOutput(QIODevice& target) : Target(target) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool Failed() const { return Broken; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (!Broken && Target.write(data, size) != size) {
+            Broken = true;
+        }
+        return Broken ? -1 : size;
+    }
+
+private:
+    QIODevice& Target;
+    bool Broken = false;
+};
+
+std::unique_ptr<QFileDevice> OpenPrintFile(const QString& path) {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        // A pipe or a device takes the bytes as they come; it cannot be replaced by a new file.
+        auto file = std::make_unique<QFile>(path);
+        return file->open(QIODevice::WriteOnly) ? std::move(file) : nullptr;
+    }
+    auto file = std::make_unique<QSaveFile>(path);
+    file->setDirectWriteFallback(true); // a file in a folder where no new file can be made
+    if (!file->open(QIODevice::WriteOnly)) {
+        return nullptr;
+    }
+    return file;
+}
+
+void CopyPrintChoices(const QPrinter& from, QPrinter& to) {
+    // The printer first: choosing one gives the rest its defaults.
+    to.setOutputFormat(from.outputFormat());
+    if (from.outputFormat() == QPrinter::NativeFormat) {
+        to.setPrinterName(from.printerName());
+    }
+    to.setOutputFileName(from.outputFileName());
+    to.setPageLayout(from.pageLayout());
+    to.setCopyCount(from.copyCount());
+    to.setCollateCopies(from.collateCopies());
+    to.setPageOrder(from.pageOrder());
+    to.setColorMode(from.colorMode());
+    to.setDuplex(from.duplex());
+    to.setResolution(from.resolution());
+    to.setPaperSource(from.paperSource());
+    to.setFontEmbeddingEnabled(from.fontEmbeddingEnabled());
+    to.setCreator(from.creator());
+    to.setDocName(from.docName());
+    const QVariant options = from.printEngine()->property(PrinterOptionsKey);
+    if (options.isValid()) {
+        to.printEngine()->setProperty(PrinterOptionsKey, options);
+    }
+}
+
+TQtPrinter::TQtPrinter(QPrinter& choices) : Choices(choices) {
+    SetFontSize(Points);
 }
 
 TQtPrinter::~TQtPrinter() {
+    DropDocument();
+}
+
+QPaintDevice& TQtPrinter::Device() const {
+    if (Pdf != nullptr) {
+        return *Pdf;
+    }
+    if (Job != nullptr) {
+        return *Job;
+    }
+    return Choices;
+}
+
+void TQtPrinter::DropDocument() {
     if (Painter.isActive()) {
         Painter.end();
     }
+    Pdf.reset();
+    Output.reset();
+    File.reset(); // a QSaveFile not committed throws its new file away
+    Job.reset();
 }
 
 bool TQtPrinter::BeginDoc(const std::string& title) {
-    Printer.setDocName(QString::fromStdString(title));
-    if (!Painter.begin(&Printer)) {
+    DropDocument();
+    const QString name = QString::fromStdString(title);
+    Gray = Choices.colorMode() == QPrinter::GrayScale;
+    const QString path = Choices.outputFileName();
+    if (!path.isEmpty()) {
+        File = OpenFile(path);
+        if (File == nullptr) {
+            return false;
+        }
+        Output = std::make_unique<TCheckedOutput>(*File);
+        Pdf = std::make_unique<QPdfWriter>(Output.get());
+        Pdf->setTitle(name);
+        Pdf->setCreator(Choices.creator());
+        Pdf->setPageLayout(Choices.pageLayout());
+        Pdf->setResolution(Choices.resolution());
+    } else {
+        Job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        CopyPrintChoices(Choices, *Job);
+        Job->setDocName(name);
+    }
+    if (!Painter.begin(&Device())) {
+        DropDocument();
         return false;
     }
-    Painter.setFont(Font);
+    SetFontSize(Points); // measured on the document's own device
     Painter.setBackgroundMode(Qt::TransparentMode);
     return true;
 }
 
 bool TQtPrinter::NewPage() {
-    return Printer.newPage();
+    const bool started = Pdf != nullptr ? Pdf->newPage() : Job != nullptr && Job->newPage();
+    // A file that has stopped taking bytes ends the printout at the next page.
+    return started && (Output == nullptr || !Output->Failed());
 }
 
 bool TQtPrinter::EndDoc() {
-    return Painter.end();
+    bool done = Painter.isActive() && Painter.end();
+    if (Job != nullptr) {
+        done = done && Job->printerState() != QPrinter::Error;
+    }
+    if (File != nullptr) {
+        Pdf.reset();
+        done = FinishFile(*File, done && !Output->Failed());
+    }
+    DropDocument();
+    SetFontSize(Points);
+    return done;
 }
 
 int TQtPrinter::PageWidth() const {
-    return Printer.width();
+    return Device().width();
 }
 
 int TQtPrinter::PageHeight() const {
-    return Printer.height();
+    return Device().height();
 }
 
 void TQtPrinter::SetFontSize(int points) {
+    Points = points;
     // fontconfig gives Liberation Mono, which has the metrics of Courier New.
     Font = QFont(QStringLiteral("Courier New"));
     Font.setStyleHint(QFont::Monospace);
     Font.setWeight(QFont::Normal);
     Font.setItalic(false);
     Font.setPointSize(points);
-    Metrics = QFontMetrics(Font, &Printer);
+    Metrics = QFontMetrics(Font, &Device());
     if (Painter.isActive()) {
         Painter.setFont(Font);
     }
@@ -78,8 +215,13 @@ void TQtPrinter::TextOut(int x, int y, const std::u16string& text) {
 }
 
 void TQtPrinter::FillRect(const TPrintRect& r, TRgb colour) {
-    Painter.fillRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top),
-                     QColor(colour.R, colour.G, colour.B));
+    QColor fill(colour.R, colour.G, colour.B);
+    if (Gray) {
+        // The PDF writer has no grey scale of its own; the boxes are the only colour printed.
+        const int level = qGray(fill.rgb());
+        fill = QColor(level, level, level);
+    }
+    Painter.fillRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), fill);
 }
 
 void TQtPrinter::FrameRect(const TPrintRect& r) {

@@ -1,5 +1,6 @@
 list(APPEND VKO_MODEL_SOURCES platform/command_line.cpp)
 list(APPEND VKO_SHELL_SOURCES platform/first_instance.cpp platform/modal.cpp)
 list(APPEND VKO_SHELL_SOURCES platform/qt_printer.cpp platform/qt_clipboard.cpp)
+list(APPEND VKO_SHELL_SOURCES platform/file_types.cpp)
 list(APPEND VKO_MODEL_SOURCES platform/executable_file.cpp)
 list(APPEND VKO_SHELL_SOURCES platform/x11_processes.cpp)

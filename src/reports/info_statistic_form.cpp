@@ -84,6 +84,10 @@ void TInfoStatisticForm::Execute(const std::vector<std::u16string>& lines) {
     }
     ListBox->clear();
     ListBox->addItems(items);
+    // A hidden list keeps its scroll position through clear(): every report opens on its first
+    // line, however far the last one was scrolled.
+    ListBox->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ListBox->scrollToTop();
     Place();
     ExecModal(*this);
     // The report is a snapshot; nothing of it stays behind.

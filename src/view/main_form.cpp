@@ -23,6 +23,7 @@
 #include "marks/mark_commands.h"
 #include "marks/marks_file_commands.h"
 #include "platform/deferred_host.h"
+#include "platform/file_types.h"
 #include "platform/modal.h"
 #include "platform/qt_clipboard.h"
 #include "platform/x11_processes.h"
@@ -210,6 +211,7 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
         Binding->Target = this;
     }
     setObjectName("VkoEditorMainForm");
+    FileTypes = new TFileTypeGuard(this);
     resize(540, 450);
     FormCreate(setup);
 }
@@ -1025,6 +1027,7 @@ std::optional<std::string> TVkoEditorMainForm::RunFileDialog(const TFileDialogRe
         return FileDialogHook(request, save);
     }
     QFileDialog dialog(this, FromUtf8(request.Title));
+    dialog.setIconProvider(FileTypes->Provider());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.MustExist ? QFileDialog::AnyFile
                                                   : QFileDialog::ExistingFile);
@@ -1108,6 +1111,7 @@ bool TVkoEditorMainForm::ExecutePrintDialog(TPrintDialogData& data) {
     printer.setFromTo(data.FromPage, data.ToPage);
     printer.setPrintRange(data.PageRange ? QPrinter::PageRange : QPrinter::AllPages);
     QPrintDialog dialog(&printer, this);
+    FileTypes->Adopt(dialog); // the completer of its output file
     dialog.setMinMax(data.MinPage, data.MaxPage);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintToFile |

@@ -34,6 +34,7 @@ class TInfoStatisticForm;
 class TPrintCancelForm;
 class TReportCommands;
 class TDeferredHost;
+class TFileTypeGuard;
 class TBlockCommands;
 class TEditCommands;
 class TEditorState;
@@ -175,7 +176,7 @@ public:
     std::function<bool(TPrintDialogData&)> PrintDialogHook;
     std::function<int(TClipboardFormData&)> ClipboardFormHook;
     std::function<void()> AboutFormHook;
-    // Replaces the printer the progress window prints on (a PDF file in tests).
+    // Replaces the print dialog's choices the progress window prints with (a PDF file in tests).
     QPrinter* PrinterOverride = nullptr;
     // Where the last positioned message box was asked to go (-1 when centred).
     int LastMessageX = -1;
@@ -231,7 +232,9 @@ private:
     std::unique_ptr<TBlockCommands> Blocks;
     std::unique_ptr<TCompareCommands> Comparer;
     std::unique_ptr<TReportCommands> Reports;
-    std::unique_ptr<QPrinter> PrinterQ; // made on the first print; keeps the user's choices
+    // Made on the first print; keeps the user's choices and is never printed on itself.
+    std::unique_ptr<QPrinter> PrinterQ;
+    TFileTypeGuard* FileTypes = nullptr; // the file dialogs never read a file to show it
     std::unique_ptr<TClipboard> OwnClipboard;
     std::unique_ptr<TProcesses> OwnProcesses;
     TClipboard* Clip = nullptr;

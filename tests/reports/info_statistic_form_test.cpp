@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,51 @@ TEST_F(InfoStatisticForm, EnterEscapeAndOKCloseWithOKAndEmptyTheList) {
         EXPECT_FALSE(Form.isVisible());
         EXPECT_EQ(Form.result(), QDialog::Accepted);
         EXPECT_EQ(Form.ListBox->count(), 0);
+    }
+}
+
+// The report is a fresh snapshot at every showing: however far the list was scrolled or moved
+// last time, it opens on its first line, the empty one, with the current line there too.
+TEST_F(InfoStatisticForm, EveryShowingStartsAtTheFirstLine) {
+    Lines.assign(276, u"");
+    for (std::size_t i = 1; i < Lines.size(); ++i) {
+        Lines[i] = u" line " + std::u16string(1, u'0' + static_cast<char16_t>(i % 10));
+    }
+    const auto firstVisibleRow = [this] { return Form.ListBox->indexAt(QPoint(2, 2)).row(); };
+    const struct {
+        const char* Name;
+        std::function<void(TInfoStatisticForm&)> Away;
+    } cases[] = {
+        {"End key", [](TInfoStatisticForm& f) { QTest::keyClick(f.ListBox, Qt::Key_End); }},
+        {"scroll bar",
+         [](TInfoStatisticForm& f) {
+             QScrollBar* bar = f.ListBox->verticalScrollBar();
+             bar->setValue(bar->maximum());
+         }},
+        {"Page Down",
+         [](TInfoStatisticForm& f) {
+             for (int i = 0; i < 3; ++i) {
+                 QTest::keyClick(f.ListBox, Qt::Key_PageDown);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Execute([&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return firstVisibleRow() == 0; }));
+            c.Away(Form);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return firstVisibleRow() > 0; })) << "moved away";
+            QTest::keyClick(Form.ListBox, Qt::Key_Escape);
+        });
+        Execute([&] {
+            // The list lays out its lines when it is shown; look once it has.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return firstVisibleRow() >= 0; }));
+            EXPECT_EQ(firstVisibleRow(), 0);
+            EXPECT_EQ(Form.ListBox->verticalScrollBar()->value(), 0);
+            EXPECT_EQ(Form.ListBox->currentRow(), 0);
+            EXPECT_TRUE(Form.ListBox->selectedItems().isEmpty()) << "nothing chosen yet";
+            Form.close();
+        });
     }
 }
 

@@ -11,6 +11,7 @@
 #include "support/recording_printer.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -32,6 +35,25 @@
 #include <vector>
 
 namespace {
+
+// A file that takes its first Room bytes and refuses the rest, as one on a full disk does.
+class TFullFile : public QSaveFile {
+public:
+    TFullFile(const QString& path, qint64 room) : QSaveFile(path), Room(room) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override {
+        if (Taken + size > Room) {
+            return -1;
+        }
+        Taken += size;
+        return QSaveFile::writeData(data, size);
+    }
+
+private:
+    qint64 Room;
+    qint64 Taken = 0;
+};
 
 struct PrintPdf : ::testing::Test {
     QTemporaryDir Dir;
@@ -316,6 +338,103 @@ TEST_F(PrintPdf, UnwritableFileFailsAndCloses) {
     EXPECT_EQ(Form.result(), QDialog::Rejected);
     EXPECT_EQ(Form.ProgressLabel->text(), "") << "no page was started";
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// A file that cannot be written whole fails the printout, which stops at the next page, and the
+// target keeps what it held. The next document starts afresh on the same choices and comes out
+// whole (a printer that kept the failed file's state wrote every later printout empty).
+TEST_F(PrintPdf, AFileThatCannotBeWrittenWholeFailsAndTheNextPrintoutWorks) {
+    Lines(5 * 68);
+    const QString file = Path("out.pdf");
+    const auto choices = PdfPrinter(file);
+    TQtPrinter qt(*choices);
+    TPrintJob first(Listing(), 1, 1);
+    ASSERT_EQ(Form.Execute(first, qt, LangEnglish), TPrintResult::Printed);
+    const QStringList before = PageLines(file, 1);
+    ASSERT_EQ(before.size(), 2 + 68);
+
+    qt.OpenFile = [](const QString& path) -> std::unique_ptr<QFileDevice> {
+        auto f = std::make_unique<TFullFile>(path, 4096);
+        return f->open(QIODevice::WriteOnly) ? std::move(f) : nullptr;
+    };
+    TPrintJob full(Listing(), 1, 5);
+    EXPECT_EQ(Form.Execute(full, qt, LangEnglish), TPrintResult::Failed);
+    EXPECT_FALSE(Form.isVisible());
+    EXPECT_EQ(Form.result(), QDialog::Rejected);
+    EXPECT_LT(full.PagesPrinted(), 5);
+    EXPECT_EQ(PageCount(file), 1);
+    EXPECT_EQ(PageLines(file, 1), before) << "the target keeps what it held";
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"out.pdf"})
+        << "nothing half written is left beside it";
+
+    qt.OpenFile = OpenPrintFile;
+    TPrintJob next(Listing(), 1, 5);
+    EXPECT_EQ(Form.Execute(next, qt, LangEnglish), TPrintResult::Printed);
+    ASSERT_EQ(PageCount(file), 5);
+    const QStringList last = PageLines(file, 5);
+    ASSERT_EQ(last.size(), 2 + 68);
+    EXPECT_TRUE(last[2].startsWith("1100 ")) << last[2].toStdString();
+}
+
+// What the user chose in the print dialog reaches the printout: the page size and orientation,
+// and grey scale for the coloured boxes.
+TEST_F(PrintPdf, TheUsersChoicesReachThePrintout) {
+    Text("Hello, printed world");
+    Marks[6] = mcCyan;
+    const QString file = Path("choices.pdf");
+    const auto choices = PdfPrinter(file);
+    choices->setPageSize(QPageSize(QPageSize::A5));
+    choices->setPageOrientation(QPageLayout::Landscape);
+    choices->setColorMode(QPrinter::GrayScale);
+    TQtPrinter qt(*choices);
+    TPrintJob job(Listing(TMarksPrint::Colored), 1, 1);
+    ASSERT_EQ(Form.Execute(job, qt, LangEnglish), TPrintResult::Printed);
+
+    const QString info = Tool("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size: *595\\S* x 4(19|20)\\S* pts")))
+        << info.toStdString();
+    const QImage page = Render(file, 100);
+    ASSERT_FALSE(page.isNull());
+    const int cyanGrey = qGray(qRgb(0, 255, 255));
+    bool greyBox = false;
+    bool coloured = false;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            coloured =
+                coloured || std::abs(qRed(p) - qGreen(p)) > 8 || std::abs(qGreen(p) - qBlue(p)) > 8;
+            greyBox = greyBox || std::abs(qGray(p) - cyanGrey) <= 2;
+        }
+    }
+    EXPECT_TRUE(greyBox);
+    EXPECT_FALSE(coloured);
+}
+
+// A printer is made afresh for every printout and takes the choices of the one the dialog set.
+TEST(PrintChoices, AFreshPrinterTakesTheUsersChoices) {
+    QPrinter from(QPrinter::HighResolution);
+    from.setOutputFormat(QPrinter::PdfFormat);
+    from.setOutputFileName("/nowhere/out.pdf");
+    from.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                                   QMarginsF(5, 6, 7, 8), QPageLayout::Millimeter));
+    from.setCopyCount(3);
+    from.setCollateCopies(false);
+    from.setPageOrder(QPrinter::LastPageFirst);
+    from.setColorMode(QPrinter::GrayScale);
+    from.setResolution(300);
+    from.setCreator("someone");
+    QPrinter to(QPrinter::HighResolution);
+    CopyPrintChoices(from, to);
+    EXPECT_EQ(to.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(to.outputFileName(), "/nowhere/out.pdf");
+    EXPECT_TRUE(to.pageLayout().isEquivalentTo(from.pageLayout()));
+    EXPECT_EQ(to.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(to.copyCount(), 3);
+    EXPECT_FALSE(to.collateCopies());
+    EXPECT_EQ(to.pageOrder(), QPrinter::LastPageFirst);
+    EXPECT_EQ(to.colorMode(), QPrinter::GrayScale);
+    EXPECT_EQ(to.resolution(), 300);
+    EXPECT_EQ(to.creator(), "someone");
 }
 
 // Text layout would hide the soft hyphen (0xAD): its line would be narrower, centred apart from

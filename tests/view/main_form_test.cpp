@@ -12,6 +12,7 @@
 #include "platform/deferred_host.h"
 #include "reports/print_dialog_data.h"
 #include "support/scripted_processes.h"
+#include "support/small_file_system.h"
 #include "view/display_char.h"
 #include "view/form_document.h"
 #include "view/lumo_box.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -869,6 +871,41 @@ TEST_F(MainForm, PrintingKeepsTheDocumentUntilItEnds) {
     EXPECT_EQ(Bytes(State.Doc.Data, State.Doc.Data + State.Doc.Size), Bytes({1, 2, 3}));
     EXPECT_TRUE(Messages.empty());
     EXPECT_TRUE(QFileInfo(folder.path() + "/out.pdf").size() > 0);
+    Form->PrinterOverride = nullptr;
+}
+
+// A printout to a full disk is reported, and the next one to a disk with room comes out whole
+// (the printer used to keep the failed file's error, and every later printout came out empty).
+TEST_F(MainForm, APrintoutToAFullDiskFailsAndTheNextOneWorks) {
+    TSmallFileSystem full(64);
+    if (!full.Ok()) {
+        GTEST_SKIP() << full.Error();
+    }
+    QTemporaryDir roomy;
+    const QString good = roomy.filePath("out.pdf");
+    QPrinter choices(QPrinter::HighResolution);
+    choices.setOutputFormat(QPrinter::PdfFormat);
+    choices.setOutputFileName(full.Path("out.pdf"));
+    Form->PrinterOverride = &choices;
+    Form->PrintDialogHook = [](TPrintDialogData&) { return true; };
+    Bytes bytes(40 * 68 * 16); // 40 pages, far more than the disk holds
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    Load(bytes);
+
+    Form->Item("FilePrintMainMenuItem")->trigger();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Printing failed!"});
+    EXPECT_FALSE(QFile::exists(full.Path("out.pdf")));
+
+    choices.setOutputFileName(good);
+    Form->Item("FilePrintMainMenuItem")->trigger();
+    EXPECT_EQ(Messages.size(), 1u);
+    QProcess text;
+    text.start("pdftotext", {"-layout", "-f", "40", "-l", "40", good, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString last = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(last.contains("A5C0 ")) << "the first line of page 40: " << last.toStdString();
     Form->PrinterOverride = nullptr;
 }
 
