@@ -5,6 +5,7 @@
 #include "core/editor_state.h"
 #include "files/file_names.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -120,26 +121,31 @@ void TFileCommands::LoadDocument(std::string name) {
         return;
     }
     TReadFile file;
-    if (!file.Open(name, TByteDocument::MaxSize, Faults)) {
+    if (!file.Open(name, MaxLoadSize, Faults)) {
         ShowReadFailure();
         return;
     }
     TByteDocument& doc = State.Doc;
     const std::int32_t oldSize = doc.Size;
     const auto size = static_cast<std::int32_t>(file.Size());
+    const bool keepMarks = State.Settings.KeepMarksOnLoad;
     bool failed = false;
     try {
         // The old bytes are not wanted, and cleared marks come zeroed from the system, so
         // nothing is copied and no page of marks is written.
         doc.RenewData(size);
-        if (State.Settings.KeepMarksOnLoad) {
-            doc.FitMarkCapacity(size);
+        if (keepMarks) {
+            // Kept marks stay whole until the file's real length is known.
+            doc.FitMarkCapacity(std::max(size, oldSize));
         } else {
             doc.RenewMarks(size);
         }
         // Size follows the buffers, so it never exceeds them, even while the read runs.
         doc.Size = size;
-        failed = !file.ReadExactly(doc.Data, size, Faults);
+        failed = !file.ReadExactly(doc.Data, size, Faults) || !ReadOn(file, keepMarks);
+        if (!failed && keepMarks) {
+            doc.FitMarkCapacity(doc.Size);
+        }
     } catch (const std::bad_alloc&) {
         failed = true;
     }
@@ -155,6 +161,34 @@ void TFileCommands::LoadDocument(std::string name) {
         return;
     }
     AdoptReplacedDocument(oldSize, name, false);
+}
+
+bool TFileCommands::ReadOn(TReadFile& file, bool keepMarks) {
+    TByteDocument& doc = State.Doc;
+    for (;;) {
+        // Into the room left in the block; a full block grows only once a byte more came.
+        std::uint8_t next = 0;
+        const bool full = doc.Size == doc.DataCapacity;
+        const std::int64_t n = file.Read(full ? &next : doc.Data + doc.Size,
+                                         full ? 1 : doc.DataCapacity - doc.Size, Faults);
+        if (n <= 0) {
+            return n == 0;
+        }
+        if (doc.Size + n > MaxLoadSize) {
+            return false; // too large, as a file that says so at once
+        }
+        if (full) {
+            doc.FitDataCapacity(doc.Size + n);
+            if (doc.MarkCapacity < doc.DataCapacity) {
+                doc.FitMarkCapacity(doc.DataCapacity);
+            }
+            doc.Data[doc.Size] = next;
+        }
+        if (!keepMarks) {
+            std::memset(doc.Marks + doc.Size, mcNone, static_cast<std::size_t>(n));
+        }
+        doc.Size += static_cast<std::int32_t>(n);
+    }
 }
 
 void TFileCommands::AdoptReplacedDocument(std::int32_t oldSize, const std::string& name,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/byte_document.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "platform/host.h"
@@ -29,6 +30,8 @@ public:
     bool FirstShow = true;
     // Test seam for failing reads and writes.
     TFileFaults Faults;
+    // The largest file a load takes; a test seam.
+    std::int64_t MaxLoadSize = TByteDocument::MaxSize;
 
     const std::string& DocumentName() const { return OpenDialogFileName; }
 
@@ -70,6 +73,10 @@ private:
     TFileDialogRequest SaveRequest() const;
     // Cursor, scroll position, history and layout after the document was replaced.
     void ResetAfterReplace(bool redraw);
+    // Reads on after the size the file gave at opening, to its end (a file of /proc holds more
+    // than the 0 bytes it says): both blocks grow a step at a time. False on a read error or
+    // when the file is too large; throws std::bad_alloc when the memory cannot be had.
+    bool ReadOn(TReadFile& file, bool keepMarks);
     void ShowReadFailure();
     void ShowWriteFailure();
 

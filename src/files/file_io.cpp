@@ -359,37 +359,82 @@ bool TReadFile::Open(const std::string& name, std::int64_t maxSize, const TFileF
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     Fd = fd;
     FileSize = st.st_size;
+    if (faults.AfterOpenForRead) {
+        faults.AfterOpenForRead(name);
+    }
     return true;
 }
 
-bool TReadFile::ReadExactly(std::uint8_t* dest, std::int64_t n, const TFileFaults& faults) {
+std::int64_t TReadFile::Read(std::uint8_t* dest, std::int64_t n, const TFileFaults& faults) {
     std::int64_t done = 0;
     while (done < n) {
         std::int64_t chunk = std::min(n - done, MaxChunk);
+        std::uint8_t probe = 0;
+        bool failing = false;
         if (faults.ReadFailAfter >= 0) {
-            // The seam counts every byte read from this file, over all calls.
-            const std::int64_t left = faults.ReadFailAfter - (Position + done);
-            if (left <= 0) {
-                errno = EIO;
-                return false;
-            }
-            chunk = std::min(chunk, left);
+            // The seam counts the bytes into the file, over all calls. Past its limit, a byte
+            // more fails the read; the end of the file does not.
+            const std::int64_t left = faults.ReadFailAfter - Position;
+            failing = left <= 0;
+            chunk = failing ? 1 : std::min(chunk, left);
         }
-        const ssize_t r = ::read(Fd, dest + done, static_cast<std::size_t>(chunk));
+        const ssize_t r =
+            ::read(Fd, failing ? &probe : dest + done, static_cast<std::size_t>(chunk));
         if (r < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return false;
+            return -1;
         }
         if (r == 0) {
-            errno = EIO; // the file shrank while it was read
-            return false;
+            if (Position < FileSize) {
+                errno = EIO; // the file shrank while it was read
+                return -1;
+            }
+            break;
+        }
+        if (failing) {
+            errno = EIO;
+            return -1;
         }
         done += r;
         Position += r;
     }
-    return true;
+    return done;
+}
+
+bool TReadFile::ReadExactly(std::uint8_t* dest, std::int64_t n, const TFileFaults& faults) {
+    const std::int64_t r = Read(dest, n, faults);
+    if (r == n) {
+        return true;
+    }
+    if (r >= 0) {
+        errno = EIO; // the file ends before
+    }
+    return false;
+}
+
+std::int64_t TReadFile::CountToEnd(const TFileFaults& faults) {
+    std::int64_t count = 0;
+    if (Position < FileSize) {
+        if (::lseek(Fd, FileSize, SEEK_SET) < 0) {
+            return -1;
+        }
+        count = FileSize - Position;
+        Position = FileSize;
+    }
+    std::vector<std::uint8_t> rest(65536);
+    for (;;) {
+        const auto size = static_cast<std::int64_t>(rest.size());
+        const std::int64_t r = Read(rest.data(), size, faults);
+        if (r < 0) {
+            return -1;
+        }
+        count += r;
+        if (r < size) {
+            return count;
+        }
+    }
 }
 
 bool FileExists(const std::string& name) {

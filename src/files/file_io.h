@@ -10,7 +10,10 @@ struct TFileFaults {
     // Called with the name before a file is opened for reading; a non-zero errno makes the open
     // fail with it.
     std::function<int(const std::string&)> OpenForRead;
-    // A read fails with EIO once this many bytes were read from the file (-1: never).
+    // Called with the name once a file was opened for reading and its size taken.
+    std::function<void(const std::string&)> AfterOpenForRead;
+    // A read fails with EIO once it reaches this many bytes into the file and the file holds
+    // more (-1: never).
     std::int64_t ReadFailAfter = -1;
     // A write fails with ENOSPC once this many bytes were written (-1: never).
     std::int64_t WriteFailAfter = -1;
@@ -34,14 +37,22 @@ public:
 
     // Opens name when it is a regular file of at most maxSize bytes.
     bool Open(const std::string& name, std::int64_t maxSize, const TFileFaults& faults);
+    // The size the file gave when it was opened. Some say less than they hold (the files of
+    // /proc say 0) or grow while they are read: only reading to the end tells.
     std::int64_t Size() const { return FileSize; }
+    // Reads n bytes into dest, fewer only where the file ends; -1 on a read error, and when the
+    // file ends before the size it gave (it shrank while it was read).
+    std::int64_t Read(std::uint8_t* dest, std::int64_t n, const TFileFaults& faults);
     // Reads exactly n bytes into dest; false on a read error or when the file ends sooner.
     bool ReadExactly(std::uint8_t* dest, std::int64_t n, const TFileFaults& faults);
+    // The number of bytes from here to the end of the file, which are passed over: those up to
+    // the size given at opening unread, any beyond it read. -1 on a read error.
+    std::int64_t CountToEnd(const TFileFaults& faults);
 
 private:
     int Fd = -1;
     std::int64_t FileSize = 0;
-    std::int64_t Position = 0; // bytes read so far
+    std::int64_t Position = 0; // where the next read starts
 };
 
 // Whether an entry of that name exists that is not a folder (a file to ask about before it is

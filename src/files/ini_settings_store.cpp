@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// As many links as the system follows in one name.
+constexpr int MaxLinks = 40;
+
+} // namespace
+
 TIniSettingsStore::TIniSettingsStore(std::string fileName) : Name(std::move(fileName)) {}
 
 TIniSettingsStore::~TIniSettingsStore() = default;
@@ -16,36 +23,68 @@ std::string TIniSettingsStore::DefaultFileName() {
     return (base + QStringLiteral("/Quillmoran/Vantrokelmissory/1.0.conf")).toStdString();
 }
 
+TIniSettingsStore::TTarget TIniSettingsStore::Examine() {
+    QFileInfo info(QString::fromStdString(Name));
+    for (int links = 0; info.isSymLink(); ++links) {
+        if (links == MaxLinks) {
+            return TTarget::Other; // a loop of links
+        }
+        info.setFile(info.symLinkTarget());
+    }
+    const QString target = info.absoluteFilePath();
+    if (target != Target) {
+        // Only ever the file that was looked at: the link was changed since.
+        Settings.reset();
+        FoldedKeys.reset();
+        Target = target;
+    }
+    if (!info.exists()) {
+        return TTarget::Missing;
+    }
+    if (!info.isFile()) {
+        return TTarget::Other;
+    }
+    return info.size() > MaxFileSize ? TTarget::TooLarge : TTarget::File;
+}
+
 QSettings& TIniSettingsStore::Ini() {
     if (!Settings) {
-        Settings = std::make_unique<QSettings>(QString::fromStdString(Name), QSettings::IniFormat);
+        Settings = std::make_unique<QSettings>(Target, QSettings::IniFormat);
     }
     return *Settings;
 }
 
-QString TIniSettingsStore::StoredKey(const QString& name) {
-    QString folded;
-    for (const QString& key : Ini().childKeys()) {
-        if (key == name) {
-            return key;
-        }
-        if (folded.isEmpty() && key.compare(name, Qt::CaseInsensitive) == 0) {
-            folded = key;
+const QHash<QString, QString>& TIniSettingsStore::Folded() {
+    if (!FoldedKeys) {
+        // One pass over the keys, however many other keys a hand-edited file holds.
+        FoldedKeys.emplace();
+        for (const QString& key : Ini().childKeys()) {
+            const QString folded = key.toCaseFolded();
+            if (!FoldedKeys->contains(folded)) {
+                FoldedKeys->insert(folded, key);
+            }
         }
     }
-    return folded;
+    return *FoldedKeys;
+}
+
+QString TIniSettingsStore::StoredKey(const QString& name) {
+    if (Ini().contains(name)) {
+        return name;
+    }
+    return Folded().value(name.toCaseFolded());
 }
 
 bool TIniSettingsStore::Parsed() {
     // QSettings parses lazily: a bad line is found only once the keys are asked for, and the
     // lines before it would be read by then.
-    Ini().childKeys();
+    Folded();
     return Ini().status() == QSettings::NoError;
 }
 
 bool TIniSettingsStore::KeyExists() {
     // A file that cannot be read or parsed counts as no key: the defaults stay.
-    return QFileInfo(QString::fromStdString(Name)).isFile() && Parsed();
+    return Examine() == TTarget::File && Parsed();
 }
 
 TStoredValue TIniSettingsStore::Read(const std::string& name) {
@@ -67,16 +106,32 @@ TStoredValue TIniSettingsStore::Read(const std::string& name) {
 }
 
 bool TIniSettingsStore::BeginWrite() {
-    const QFileInfo file(QString::fromStdString(Name));
-    if (!QDir().mkpath(file.absolutePath())) {
+    bool fresh = false; // nothing of the file there was read, or nothing of it is wanted
+    switch (Examine()) {
+    case TTarget::Other:
         return false;
+    case TTarget::TooLarge:
+        fresh = true;
+        break;
+    case TTarget::File:
+        // A file that cannot be parsed: QSettings would keep reporting its error for every
+        // later write.
+        fresh = !Parsed() && Ini().status() == QSettings::FormatError;
+        break;
+    case TTarget::Missing:
+        if (!QDir().mkpath(QFileInfo(Target).absolutePath())) {
+            return false;
+        }
+        break;
     }
-    if (file.isFile() && !Parsed() && Ini().status() == QSettings::FormatError) {
-        // Nothing of a file that cannot be parsed was read, and QSettings would keep reporting
-        // its error for every later write: start a good file instead.
+    if (fresh) {
+        // Start a good file instead. One too large must not reach QSettings at all.
         Settings.reset();
-        QFile::remove(file.absoluteFilePath());
+        if (!QFile::remove(Target)) {
+            return false;
+        }
     }
+    FoldedKeys.reset();
     // The file holds the editor's values only, and all of them are written now. Anything else
     // a hand-edited file brought along goes: QSettings writes some keys (a lone backslash, say)
     // in a form that it cannot parse again, which would cost every value at the next start.

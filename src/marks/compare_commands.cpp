@@ -80,16 +80,26 @@ void TCompareCommands::CompareMenuItemClick() {
             readFailed();
             return;
         }
-        fileSize = file.Size();
-        const std::int64_t common = std::min(size, fileSize);
-        for (std::int64_t from = 0; from < common; from += ReadBlock) {
-            const std::int64_t n = std::min(ReadBlock, common - from);
-            if (!file.ReadExactly(block.data(), n, Faults)) {
+        // To the file's end, not to the size it gives (a file of /proc says 0).
+        bool ended = false;
+        while (fileSize < size && !ended) {
+            const std::int64_t n = std::min(ReadBlock, size - fileSize);
+            const std::int64_t got = file.Read(block.data(), n, Faults);
+            if (got < 0) {
                 readFailed();
                 return;
             }
-            differing += MarkScan::CountDifferences(block.data(), d.Data + from, 0, n);
+            differing += MarkScan::CountDifferences(block.data(), d.Data + fileSize, 0, got);
+            fileSize += got;
+            ended = got < n;
         }
+        // Beyond the document the file's bytes are only counted.
+        const std::int64_t rest = ended ? 0 : file.CountToEnd(Faults);
+        if (rest < 0) {
+            readFailed();
+            return;
+        }
+        fileSize += rest;
     }
     if (differing == 0 && fileSize == size) {
         host.MessageDialog(Tr(language,
@@ -109,18 +119,22 @@ void TCompareCommands::CompareMenuItemClick() {
         readFailed();
         return;
     }
-    fileSize = file.Size();
     TMarkBatch batch(State, akMark, State.NextGroup());
     TProgressSteps progress(host, size, 0);
     std::vector<std::uint8_t> codes(block.size());
     bool ok = true;
+    bool ended = false;
     for (std::int64_t from = 0; from < size;) {
         progress.Pass(from);
         const std::int64_t to = std::min({size, progress.Threshold(), from + ReadBlock});
-        const std::int64_t common = std::clamp<std::int64_t>(fileSize - from, 0, to - from);
-        if (common > 0 && !file.ReadExactly(block.data(), common, Faults)) {
-            ok = false;
-            break;
+        std::int64_t common = 0; // the bytes the file has of [from, to)
+        if (!ended) {
+            common = file.Read(block.data(), to - from, Faults);
+            if (common < 0) {
+                ok = false;
+                break;
+            }
+            ended = common < to - from;
         }
         const std::uint8_t* data = d.Data + from;
         if (common == to - from && MarkScan::FindDifference(data, block.data(), 0, common) < 0) {

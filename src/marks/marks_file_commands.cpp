@@ -115,12 +115,15 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
     if (!file.Open(name, std::numeric_limits<std::int64_t>::max(), Faults)) {
         return readFailed();
     }
+    // Read to the file's end, not to the size it gives (a file of /proc says 0). A header that
+    // cannot be read is a read failure; only one read whole (or the whole of a shorter file)
+    // tells an incompatible file.
     std::uint8_t ident[MarksFileIdentLength];
-    if (file.Size() >= static_cast<std::int64_t>(MarksFileIdentLength) &&
-        !file.ReadExactly(ident, MarksFileIdentLength, Faults)) {
+    const std::int64_t identRead = file.Read(ident, MarksFileIdentLength, Faults);
+    if (identRead < 0) {
         return readFailed();
     }
-    if (file.Size() < static_cast<std::int64_t>(MarksFileIdentLength) ||
+    if (identRead < static_cast<std::int64_t>(MarksFileIdentLength) ||
         std::memcmp(ident, MarksFileIdent, MarksFileIdentLength) != 0) {
         State.Host.MessageDialog(
             Tr(language, "Inkompatibles Dateiformat!", "Not a compatible file!"),
@@ -136,16 +139,16 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
         batch.Assign(static_cast<std::int32_t>(from), codes, static_cast<std::int32_t>(n));
     };
     std::vector<std::uint8_t> block(static_cast<std::size_t>(ReadBlock));
-    std::int64_t left = file.Size() - static_cast<std::int64_t>(MarksFileIdentLength);
     bool ok = true;
-    while (left > 0 && !decoder.Stopped()) {
-        const std::int64_t n = std::min(left, ReadBlock);
-        if (!file.ReadExactly(block.data(), n, Faults)) {
+    bool ended = false;
+    while (!ended && !decoder.Stopped()) {
+        const std::int64_t n = file.Read(block.data(), ReadBlock, Faults);
+        if (n < 0) {
             ok = false;
             break;
         }
         decoder.Feed(block.data(), static_cast<std::size_t>(n), &progress, assign);
-        left -= n;
+        ended = n < ReadBlock;
     }
     decoder.Finish(assign);
     if (ok) {

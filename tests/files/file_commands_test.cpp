@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -89,15 +90,18 @@ TEST_F(FileCommands, LoadThatCannotOpenChangesNothing) {
     WriteBytes(Dir / "locked.bin", "secret");
     { std::ofstream big(Dir / "big.bin"); }
     fs::resize_file(Dir / "big.bin", std::uintmax_t{TByteDocument::MaxSize} + 1); // sparse
+    ASSERT_EQ(::mkfifo((Dir / "pipe").c_str(), 0600), 0);
     Cmd.Faults.OpenForRead = [this](const std::string& n) {
         return n == Dir / "locked.bin" ? EACCES : 0;
     };
-    for (const char* file : {"missing.bin", "folder", "locked.bin", "big.bin"}) {
+    // Pipes and devices neither end nor say how much they hold.
+    for (const std::string& file : {Dir / "missing.bin", Dir / "folder", Dir / "locked.bin",
+                                    Dir / "big.bin", Dir / "pipe", std::string("/dev/zero")}) {
         SCOPED_TRACE(file);
         Current("keep me", Dir / "current.bin");
         Doc.ChangeCount = 2;
         Host.Answers = {mrNo}; // discard the changes
-        Cmd.LoadDocument(Dir / file);
+        Cmd.LoadDocument(file);
         ASSERT_EQ(Host.Messages.size(), 2u);
         EXPECT_EQ(Host.Messages[1].Text, "Reading failed!");
         EXPECT_EQ(Host.Messages[1].Kind, TMsgDlgType::Error);
@@ -230,6 +234,132 @@ TEST_F(FileCommands, LoadWithoutMemoryEmptiesTheDocumentAndSaysSo) {
         EXPECT_EQ(DocText(), "smaller");
         EXPECT_EQ(MarkCodes(), keep ? Bytes(7, mcGreen) : Bytes(7, mcNone));
         EXPECT_TRUE(Host.Messages.empty());
+    }
+}
+
+// Some files hold more than the size they give when they are opened: those of /proc say 0, and
+// a file may grow while it is read. Loading reads each to its end.
+TEST_F(FileCommands, AFileIsReadToItsEndWhateverSizeItGave) {
+    const std::string version = ReadBytes("/proc/version");
+    ASSERT_FALSE(version.empty());
+    ASSERT_EQ(fs::file_size("/proc/version"), 0u);
+    Current("old", Dir / "old.bin");
+    Cmd.LoadDocument("/proc/version");
+    EXPECT_EQ(DocText(), version);
+    EXPECT_EQ(Doc.DataCapacity, 65536);
+    EXPECT_EQ(Doc.MarkCapacity, 65536);
+    EXPECT_EQ(Cmd.DocumentName(), "/proc/version");
+    EXPECT_EQ(Host.Title, "Vantrokelmissory [/proc/version]");
+    EXPECT_TRUE(Host.Messages.empty());
+}
+
+std::string Pattern(std::size_t n) {
+    std::string bytes(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    }
+    return bytes;
+}
+
+// A file that grows once it was opened, across capacity steps and from a full block, with the
+// previous document's marks cleared or kept.
+TEST_F(FileCommands, AFileThatGrowsWhileItIsReadIsReadWhole) {
+    struct Case {
+        const char* Name;
+        std::size_t Said;  // the size when it is opened
+        std::size_t Whole; // and once it has grown
+        std::size_t Old;   // the previous document's size
+    };
+    const Case cases[] = {
+        {"from nothing, over several steps", 0, 200000, 70000},
+        {"a full block and one byte more", 65536, 65537, 100},
+        {"a full block and one byte more, into the old marks", 65536, 65537, 70000},
+        {"within its block", 10, 3000, 20},
+        {"over a shorter old document", 100, 140000, 150000},
+    };
+    for (const bool keep : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (keep ? ", marks kept" : ", marks cleared"));
+            Bytes marks(c.Old);
+            for (std::size_t i = 0; i < marks.size(); ++i) {
+                marks[i] = static_cast<std::uint8_t>(1 + i % 6);
+            }
+            Load(Bytes(c.Old, 0xEE), marks);
+            State.Settings.KeepMarksOnLoad = keep;
+            const std::string whole = Pattern(c.Whole);
+            const std::string name = Dir / "growing.bin";
+            WriteBytes(name, whole.substr(0, c.Said));
+            Cmd.Faults.AfterOpenForRead = [&](const std::string&) { WriteBytes(name, whole); };
+            Cmd.LoadDocument(name);
+            Cmd.Faults = {};
+            ASSERT_EQ(DocText(), whole);
+            EXPECT_EQ(Doc.DataCapacity, TByteDocument::CapacityFor(Doc.Size));
+            EXPECT_EQ(Doc.MarkCapacity, TByteDocument::CapacityFor(Doc.Size));
+            marks.resize(keep ? std::min(c.Old, c.Whole) : 0);
+            marks.resize(c.Whole, 0);
+            EXPECT_EQ(MarkCodes(), marks);
+            EXPECT_EQ(Cmd.DocumentName(), name);
+            EXPECT_TRUE(Host.Messages.empty());
+        }
+    }
+}
+
+// What turns out wrong only once the file is read beyond the size it gave is a read failure
+// after opening: too large for a document (the limit lowered for the test), a read error, no
+// memory for the growing blocks. The document becomes empty and unnamed. Up to the limit
+// exactly, it opens.
+TEST_F(FileCommands, AFileThatTurnsOutTooLargeOrUnreadableEmptiesTheDocument) {
+    const std::string name = Dir / "growing.bin";
+    struct Case {
+        const char* Name;
+        std::string File;           // "": /proc/version
+        std::size_t Grows;          // bytes added once it is opened
+        std::int64_t Max;           // the largest document
+        std::int64_t ReadFailAfter; // -1: none
+        std::size_t Refused;        // allocations above this fail; 0: none
+        bool Opens;
+    };
+    const Case cases[] = {
+        {"a /proc file beyond the largest size", "", 0, 16, -1, 0, false},
+        {"growing to the largest size", "0123456789", 65526, 65536, -1, 0, true},
+        {"growing a byte beyond it", "0123456789", 65527, 65536, -1, 0, false},
+        {"growing beyond it within a block", "0123456789", 90, 64, -1, 0, false},
+        {"a read error beyond the size it gave", "0123456789", 200000, TByteDocument::MaxSize,
+         100000, 0, false},
+        {"no memory to grow", "0123456789", 200000, TByteDocument::MaxSize, -1, 65536, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Current("old bytes", Dir / "old.bin");
+        const std::string file = c.File.empty() ? std::string("/proc/version") : name;
+        if (!c.File.empty()) {
+            WriteBytes(name, c.File);
+            Cmd.Faults.AfterOpenForRead = [&](const std::string&) {
+                std::ofstream(name, std::ios::binary | std::ios::app) << Pattern(c.Grows);
+            };
+        }
+        Cmd.Faults.ReadFailAfter = c.ReadFailAfter;
+        Cmd.MaxLoadSize = c.Max;
+        if (c.Refused > 0) {
+            Doc.AllocationHook = [&](std::size_t n) { return n <= c.Refused; };
+        }
+        Cmd.LoadDocument(file);
+        Cmd.Faults = {};
+        Cmd.MaxLoadSize = TByteDocument::MaxSize;
+        Doc.AllocationHook = nullptr;
+        if (c.Opens) {
+            EXPECT_EQ(DocText(), c.File + Pattern(c.Grows));
+            EXPECT_TRUE(Host.Messages.empty());
+            continue;
+        }
+        EXPECT_EQ(Doc.Size, 0);
+        EXPECT_EQ(Doc.Data, nullptr);
+        EXPECT_EQ(Doc.Marks, nullptr);
+        EXPECT_EQ(Doc.ChangeCount, 0);
+        EXPECT_EQ(Cmd.DocumentName(), "");
+        EXPECT_EQ(Host.Title, "Vantrokelmissory");
+        EXPECT_EQ(Actions.Count(), 0);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Reading failed!"});
     }
 }
 

@@ -485,4 +485,62 @@ TEST(FileIo, ReadFailsOnErrorAndOnAShortFile) {
     EXPECT_FALSE(f.ReadExactly(buf, 7, {})); // the file ends before
 }
 
+// A read goes to the end the file has, not to the size it gave when it was opened; a file that
+// ends before that size shrank while it was read, which fails. The fault seam fails a read only
+// where the file holds a byte more.
+TEST(FileIo, ReadGoesToTheEndOfTheFile) {
+    struct Case {
+        const char* Name;
+        std::string Said; // the file when it is opened
+        std::string Now;  // and when it is read
+        std::int64_t ReadFailAfter;
+        std::int64_t Skip;    // read first
+        std::int64_t Read;    // what a read of 16 bytes answers after that
+        std::int64_t Counted; // what CountToEnd answers instead
+    };
+    const Case cases[] = {
+        {"as it said", "abcdef", "abcdef", -1, 0, 6, 6},
+        {"grown", "abcdef", "abcdefghij", -1, 0, 10, 10},
+        {"grown, counted from the middle", "abcdef", "abcdefghij", -1, 2, 8, 8},
+        {"empty, then filled", "", "abc", -1, 0, 3, 3},
+        {"shrunk", "abcdef", "abc", -1, 0, -1, 6},
+        {"the seam at the end", "abcdef", "abcdef", 6, 0, 6, 6},
+        // Counting passes over the bytes the file said it has without reading them.
+        {"the seam before the end", "abcdef", "abcdef", 5, 0, -1, 6},
+        {"the seam at the size it said, and it grew", "abcdef", "abcdefg", 6, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder dir;
+        const std::string name = dir / "f.bin";
+        for (const bool count : {false, true}) {
+            WriteBytes(name, c.Said);
+            TFileFaults faults;
+            faults.ReadFailAfter = c.ReadFailAfter;
+            TReadFile f;
+            ASSERT_TRUE(f.Open(name, 100, {}));
+            // Rewritten in place: the same file, now of another length.
+            std::ofstream(name, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc)
+                << c.Now;
+            std::uint8_t buf[16] = {};
+            ASSERT_TRUE(f.ReadExactly(buf, c.Skip, faults));
+            if (count) {
+                EXPECT_EQ(f.CountToEnd(faults), c.Counted);
+            } else {
+                const std::int64_t n = f.Read(buf, 16, faults);
+                EXPECT_EQ(n, c.Read);
+                if (n > 0) {
+                    EXPECT_EQ(std::string(buf, buf + n), c.Now.substr(c.Skip));
+                }
+            }
+        }
+    }
+    // The files of /proc say they are empty.
+    const std::string version = ReadBytes("/proc/version");
+    TReadFile f;
+    ASSERT_TRUE(f.Open("/proc/version", 100, {}));
+    EXPECT_EQ(f.Size(), 0);
+    EXPECT_EQ(f.CountToEnd({}), static_cast<std::int64_t>(version.size()));
+}
+
 } // namespace

@@ -175,6 +175,79 @@ TEST_F(Compare, TheDocumentsOwnFileIsIdentical) {
 }
 
 // Files that cannot be read: the message, and nothing changed before the question.
+// Some files hold more than the size they give when they are opened: those of /proc say 0, and
+// a file may grow once it was opened. Both passes read them to their end.
+TEST_F(Compare, AFileIsComparedToItsEndWhateverSizeItGave) {
+    const std::string text = ReadBytes("/proc/version");
+    ASSERT_FALSE(text.empty());
+    const Bytes version(text.begin(), text.end());
+    Load(version);
+    Host.OpenAnswers.push_back("/proc/version");
+    Comparer.CompareMenuItemClick();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{IdenticalEn});
+
+    Bytes longer = version;
+    longer.insert(longer.end(), {1, 2, 3});
+    Load(longer, Bytes(longer.size(), mcBlue));
+    Host.Messages.clear();
+    Host.OpenAnswers.push_back("/proc/version");
+    Host.Answers.push_back(mrYes);
+    Comparer.CompareMenuItemClick();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                  "Number of bytes in memory: " + std::to_string(longer.size()) +
+                                  "\rNumber of bytes in file: " + std::to_string(version.size()) +
+                                  "\r\r" + QuestionEn});
+    Bytes marks(version.size(), 0);
+    marks.insert(marks.end(), 3, mcYellow);
+    EXPECT_EQ(MarkCodes(), marks);
+
+    struct Case {
+        const char* Name;
+        std::size_t Said;  // the file's size when each pass opens it
+        std::size_t Whole; // and once it has grown
+        std::size_t Doc;
+    };
+    const Case cases[] = {
+        {"from nothing, longer than the document", 0, 200000, 1000},
+        {"from more than the document, grown further", 5000, 300000, 1000},
+        {"from nothing, shorter than the document", 0, 1500, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Bytes whole(c.Whole);
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            whole[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        }
+        Bytes doc(whole.begin(),
+                  whole.begin() + static_cast<std::ptrdiff_t>(std::min(c.Doc, c.Whole)));
+        doc.resize(c.Doc, 0x55);
+        doc[7] ^= 0xFF;
+        Load(doc, Bytes(doc.size(), mcBlue));
+        Host.Messages.clear();
+        const std::string said(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.Said));
+        Comparer.Faults.OpenForRead = [&](const std::string&) {
+            WriteBytes(Other, said);
+            return 0;
+        };
+        Comparer.Faults.AfterOpenForRead = [&](const std::string&) {
+            WriteBytes(Other, std::string(whole.begin(), whole.end()));
+        };
+        Host.OpenAnswers.push_back(Other);
+        Host.Answers.push_back(mrYes);
+        Comparer.CompareMenuItemClick();
+        Comparer.Faults = {};
+        EXPECT_EQ(MessageTexts(),
+                  std::vector<std::string>{"Number of bytes in memory: " + std::to_string(c.Doc) +
+                                           "\rNumber of bytes in file: " + std::to_string(c.Whole) +
+                                           "\r\rnumber of different bytes: 1\r\r" + QuestionEn});
+        Bytes expected(c.Doc, 0);
+        expected[7] = mcRed;
+        std::fill(expected.begin() + static_cast<std::ptrdiff_t>(std::min(c.Doc, c.Whole)),
+                  expected.end(), mcYellow);
+        EXPECT_EQ(MarkCodes(), expected);
+    }
+}
+
 TEST_F(Compare, UnreadableFilesAreReportedAndChangeNothing) {
     struct Case {
         const char* Name;

@@ -111,17 +111,28 @@ TEST_F(MarksFile, BadInputIsRefusedWithAMessageInTheCurrentLanguage) {
         std::string Content; // written to the file unless empty and not wanted
         bool Folder;
         int OpenError;
+        std::int64_t ReadFailAfter; // a read error this many bytes into the file; -1: none
         const char* English;
         const char* German;
     };
+    // Only a header read whole that differs, or a file that ends before it, is incompatible;
+    // one that cannot be read is a read failure.
     const Case cases[] = {
-        {"shorter than the header", std::string(MarksFileIdent, 24), false, 0,
+        {"shorter than the header", std::string(MarksFileIdent, 24), false, 0, -1,
          "Not a compatible file!", "Inkompatibles Dateiformat!"},
-        {"another header", "Vantrokelmissory Marks V2\x01", false, 0, "Not a compatible file!",
+        {"another header", "Vantrokelmissory Marks V2\x01", false, 0, -1, "Not a compatible file!",
          "Inkompatibles Dateiformat!"},
-        {"0 bytes", "", false, 0, "Not a compatible file!", "Inkompatibles Dateiformat!"},
-        {"a folder", "", true, 0, "Reading failed!", "Konnte nicht lesen!"},
-        {"unreadable", File({0x01}), false, EACCES, "Reading failed!", "Konnte nicht lesen!"},
+        {"0 bytes", "", false, 0, -1, "Not a compatible file!", "Inkompatibles Dateiformat!"},
+        {"another header, read whole before a read error", "Vantrokelmissory Marks V2\x01", false,
+         0, 25, "Not a compatible file!", "Inkompatibles Dateiformat!"},
+        {"a folder", "", true, 0, -1, "Reading failed!", "Konnte nicht lesen!"},
+        {"unreadable", File({0x01}), false, EACCES, -1, "Reading failed!", "Konnte nicht lesen!"},
+        {"a read error in the header", File({0x01}), false, 0, 10, "Reading failed!",
+         "Konnte nicht lesen!"},
+        {"a read error in a file shorter than the header", std::string(MarksFileIdent, 10), false,
+         0, 4, "Reading failed!", "Konnte nicht lesen!"},
+        {"a read error at the start of another header", "Vantrokelmissory Marks V2\x01", false, 0,
+         0, "Reading failed!", "Konnte nicht lesen!"},
     };
     const Bytes marks = {mcBlue, 0, mcYellow, 0};
     for (const int language : {LangEnglish, LangGerman}) {
@@ -133,6 +144,7 @@ TEST_F(MarksFile, BadInputIsRefusedWithAMessageInTheCurrentLanguage) {
                 WriteBytes(name, c.Content);
             }
             MarksFiles.Faults.OpenForRead = [&c](const std::string&) { return c.OpenError; };
+            MarksFiles.Faults.ReadFailAfter = c.ReadFailAfter;
             Load(Bytes(4, 0), marks);
             Host.Messages.clear();
             OpenMarks(name);
@@ -142,6 +154,29 @@ TEST_F(MarksFile, BadInputIsRefusedWithAMessageInTheCurrentLanguage) {
             EXPECT_EQ(MarkCodes(), marks);
             EXPECT_FALSE(Actions.CanUndo());
         }
+    }
+}
+
+// A marks file is read to its end, not to the size it gave when it was opened (a file that grows
+// once opened stands for one of /proc, which says 0).
+TEST_F(MarksFile, AMarksFileIsReadToItsEndWhateverSizeItGave) {
+    const int size = 70000; // one run byte a position: more than one block of run bytes
+    Bytes runs(size);
+    Bytes marks(size);
+    for (int i = 0; i < size; ++i) {
+        runs[i] = static_cast<std::uint8_t>(i % 6 + 1);
+        marks[i] = runs[i];
+    }
+    for (const std::size_t said : {std::size_t{0}, std::size_t{25 + 100}}) {
+        SCOPED_TRACE(said);
+        const std::string whole = File(runs);
+        WriteBytes(Name, whole.substr(0, said));
+        MarksFiles.Faults.AfterOpenForRead = [&](const std::string&) { WriteBytes(Name, whole); };
+        Load(Bytes(size, 0), Bytes(size, mcMagenta));
+        OpenMarks(Name);
+        MarksFiles.Faults = {};
+        EXPECT_TRUE(Host.Messages.empty());
+        EXPECT_EQ(MarkCodes(), marks);
     }
 }
 

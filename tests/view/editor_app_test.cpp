@@ -1,10 +1,12 @@
 // A whole run of the editor: start-up with a command-line file, shut-down writing the settings.
 
 #include "core/editor_state.h"
+#include "support/pipe_watch.h"
 #include "view/editor_app.h"
 #include "view/main_form.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -214,6 +218,29 @@ TEST_F(EditorRun, ANameThatIsNoUtf8OpensAndComesBackFromTheSettings) {
         form.close();
     };
     RunEditor(second);
+}
+
+// A settings file that is a pipe holds up neither the start nor the end of a run, and is still
+// the same pipe afterwards, with nothing beside it.
+TEST_F(EditorRun, ASettingsFileThatIsAPipeIsLeftAlone) {
+    const QString folder = Config.path() + "/Quillmoran/Vantrokelmissory";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string pipe = SettingsFile.toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    TPipeWatch watch(pipe);
+    bool shown = false;
+    RunEditor(TEditorRun{{}, [&](TVkoEditorMainForm& form) {
+                             shown = true;
+                             form.DecClick(); // a setting that would be stored
+                             form.close();
+                         }});
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(watch.Stop(), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"1.0.conf"});
 }
 
 TEST_F(EditorRun, AKilledRunStoresNothing) {
