@@ -1,7 +1,10 @@
 #include "platform/x11_clipboard.h"
 
-#include <QCoreApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xfixes.h>
 
@@ -298,6 +301,12 @@ TX11Clipboard::TAnswer TX11Clipboard::Incremental(TData& data) {
 }
 
 void TX11Clipboard::TData::Copy(std::uint8_t* target, std::uint64_t size) const {
+    const auto held = std::min<std::uint64_t>(size, static_cast<std::uint64_t>(Held.size()));
+    if (held > 0) {
+        std::memcpy(target, Held.constData(), held);
+        target += held;
+        size -= held;
+    }
     for (const auto& piece : Pieces) {
         if (size == 0) {
             break;
@@ -328,6 +337,40 @@ void TX11Clipboard::LearnNames(const std::vector<std::uint32_t>& atoms) {
     }
 }
 
+bool TX11Clipboard::OwnerIsThisProgram() const {
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return false;
+    }
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* own = x11 != nullptr ? x11->connection() : nullptr;
+    if (own == nullptr || Owner == XCB_NONE) {
+        return false;
+    }
+    // Every window a connection makes carries that connection's id base.
+    const xcb_setup_t* setup = xcb_get_setup(own);
+    return (Owner & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+void TX11Clipboard::ListOwnOffer() {
+    const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
+    if (offer == nullptr) {
+        return;
+    }
+    for (const QString& type : offer->formats()) {
+        const std::string name = type.toStdString();
+        if (IsClipboardProtocolTarget(name)) {
+            continue;
+        }
+        if (const std::uint32_t number = Numbers.Number(name)) {
+            Formats.push_back({number, XCB_ATOM_NONE, name});
+        }
+    }
+    // Qt may name the types of a copied text in another order once their data was asked for; in
+    // the order of their numbers the list stays as it was when the user chose from it.
+    std::sort(Formats.begin(), Formats.end(),
+              [](const TFormat& a, const TFormat& b) { return a.Number < b.Number; });
+}
+
 void TX11Clipboard::List() {
     Formats.clear();
     if (!Connected()) {
@@ -338,6 +381,10 @@ void TX11Clipboard::List() {
         // Without change notices, what was read before may be stale.
         Owner = CurrentOwner();
         Cache.clear();
+    }
+    if (OwnerIsThisProgram()) {
+        ListOwnOffer();
+        return;
     }
     if (Owner == XCB_NONE || GaveUp) {
         return;
@@ -360,7 +407,7 @@ void TX11Clipboard::List() {
         const bool listed = std::any_of(Formats.begin(), Formats.end(),
                                         [number](const TFormat& f) { return f.Number == number; });
         if (number != 0 && !listed) {
-            Formats.push_back({number, atom});
+            Formats.push_back({number, atom, name->second});
         }
     }
     HandleEvents();
@@ -414,6 +461,13 @@ const TX11Clipboard::TData* TX11Clipboard::Data(std::uint32_t format) {
         return nullptr;
     }
     TData data;
+    if (listed->Target == XCB_ATOM_NONE) {
+        const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
+        data.Held = offer != nullptr ? offer->data(QString::fromStdString(listed->Name))
+                                     : QByteArray();
+        data.Size = static_cast<std::uint64_t>(data.Held.size());
+        return &*(Cache[format] = std::move(data));
+    }
     std::optional<TData>* kept = nullptr;
     switch (Transfer(listed->Target, data)) {
     case TAnswer::Bytes:

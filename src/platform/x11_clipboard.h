@@ -4,6 +4,8 @@
 #include "platform/clipboard.h"
 #include "platform/xcb_reply.h"
 
+#include <QByteArray>
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -63,12 +65,15 @@ private:
     enum class TWait { Got, Silent, Changed };
     struct TFormat {
         std::uint32_t Number = 0;
-        std::uint32_t Target = 0; // its atom
+        std::uint32_t Target = 0; // its atom; none for a type of this program's own offer
+        std::string Name;
     };
     // The bytes of a target as the replies that brought them, one for a target sent whole, one
-    // a piece for one sent incrementally: copied once, into the document.
+    // a piece for one sent incrementally: copied once, into the document. This program's own
+    // offer is held by Qt in one block.
     struct TData {
         std::vector<TReply<xcb_get_property_reply_t>> Pieces;
+        QByteArray Held;
         std::uint64_t Size = 0;
         // The first size bytes to target.
         void Copy(std::uint8_t* target, std::uint64_t size) const;
@@ -79,6 +84,10 @@ private:
     void HandleEvents();
     void Handle(const xcb_generic_event_t* event);
     std::uint32_t CurrentOwner();
+    // Whether the owner is a window of this program's own Qt connection, as after a text was
+    // copied from the help. Asking it would wait for this very thread, so Qt's copy is read.
+    bool OwnerIsThisProgram() const;
+    void ListOwnOffer();
     // Waits for the event `wanted` accepts, handling the others, until the deadline or until the
     // clipboard changes.
     template <typename TWanted>

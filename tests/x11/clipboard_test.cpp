@@ -46,11 +46,24 @@ struct ClipboardWindow : TDocumentSession {
         return bytes;
     }
 
+    // Opens the clipboard list. The menu item follows the clipboard with the blink timer, so
+    // while it is still disabled the menu is closed again and asked once more.
+    static std::optional<TWindow> OpenList(TEditor& editor) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
+            EXPECT_TRUE(editor.SendKeys({"alt+f", "c"}));
+            if (auto list = editor.WaitForOtherWindow("Open Clipboard", 1s)) {
+                return list;
+            }
+            EXPECT_TRUE(editor.SendKeys({"Escape"}));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+
     // Loads line `index` of the clipboard list and saves it as a new file `name` (letters and
     // digits); the bytes of that file.
     std::string LoadAndSave(TEditor& editor, int index, const std::string& name) const {
-        EXPECT_TRUE(editor.SendKeys({"alt+f", "c"}));
-        const std::optional<TWindow> list = editor.WaitForOtherWindow("Open Clipboard", 10s);
+        const std::optional<TWindow> list = OpenList(editor);
         EXPECT_TRUE(list.has_value()) << editor.Log();
         if (!list) {
             return {};
@@ -108,6 +121,22 @@ TEST_F(ClipboardWindow, AnOwnerThatNeverAnswersHoldsNothingUp) {
     ASSERT_TRUE(editor.WaitForFocus());
     ASSERT_TRUE(editor.Quit());
     EXPECT_EQ(editor.WaitForExit(5s), 0) << editor.Log();
+}
+
+TEST_F(ClipboardWindow, TextCopiedFromTheEditorsOwnHelpLoadsWithoutWaitingForItself) {
+    TEditor editor(Server, User, {}, Files.path().toStdString());
+    ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
+    ASSERT_TRUE(editor.SendKeys({"F1"}));
+    const std::optional<TWindow> help = editor.WaitForOtherWindow("Vantrokelmissory Help");
+    ASSERT_TRUE(help.has_value()) << editor.Log();
+    ASSERT_TRUE(editor.WaitForFocus(help->Id));
+    ASSERT_TRUE(editor.SendKeys({"ctrl+a", "ctrl+c"}, help->Id));
+
+    // The editor owns the clipboard now; asking itself over X would go unanswered while it waits.
+    // Its first type is the plain text.
+    const std::string text = LoadAndSave(editor, 0, "help");
+    EXPECT_NE(text.find("Vantrokelmissory is a byte editor."), std::string::npos)
+        << text.substr(0, 200);
 }
 
 TEST_F(ClipboardWindow, EachTargetLoadsRawFromItsOwnLine) {
