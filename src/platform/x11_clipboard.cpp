@@ -33,13 +33,21 @@ std::uint8_t Code(const xcb_generic_event_t* event) {
     return event->response_type & 0x7F; // the top bit marks an event another client sent
 }
 
-xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
-    xcb_generic_error_t* error = nullptr;
-    const auto reply = Take(
-        xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), &error),
-        error);
-    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+// The atoms of the names, asked for together.
+template <std::size_t N>
+std::array<xcb_atom_t, N> Intern(xcb_connection_t* c, const std::array<const char*, N>& names) {
+    std::array<xcb_intern_atom_cookie_t, N> cookies{};
+    for (std::size_t i = 0; i < N; ++i) {
+        cookies[i] =
+            xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    }
+    std::array<xcb_atom_t, N> atoms{};
+    for (std::size_t i = 0; i < N; ++i) {
+        xcb_generic_error_t* error = nullptr;
+        const auto reply = Take(xcb_intern_atom_reply(c, cookies[i], &error), error);
+        atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return atoms;
 }
 
 int MillisecondsUntil(TClock::time_point deadline) {
@@ -90,11 +98,13 @@ void TX11Clipboard::Connect() {
     xcb_create_window(C, 0, Window, roots.data->root, -10, -10, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                       &events);
-    Clipboard = Intern(C, "CLIPBOARD");
-    Targets = Intern(C, "TARGETS");
-    Incr = Intern(C, "INCR");
-    Transferred = Intern(C, "_VANTROKELMISSORY_CLIPBOARD");
-    Stamp = Intern(C, "_VANTROKELMISSORY_TIME");
+    const auto atoms = Intern<5>(C, {"CLIPBOARD", "TARGETS", "INCR", "_VANTROKELMISSORY_CLIPBOARD",
+                                     "_VANTROKELMISSORY_TIME"});
+    Clipboard = atoms[0];
+    Targets = atoms[1];
+    Incr = atoms[2];
+    Transferred = atoms[3];
+    Stamp = atoms[4];
 
     const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(C, &xcb_xfixes_id);
     if (fixes != nullptr && fixes->present != 0) {
