@@ -1,7 +1,7 @@
 // Open clipboard on 256 MiB that a second process (xclip) offers as application/octet-stream:
-// the whole command (the list, which reads the format for its size, and the load of the chosen
-// line) beside what Qt needs to hand over the same bytes (QMimeData::data) plus a memcpy into a
-// buffer of the document's size.
+// the whole command through the X11 clipboard the editor uses (the list, which reads the target
+// for its size, in pieces, and the load of the chosen line) beside what Qt needs to hand over the
+// same bytes (QMimeData::data) plus a memcpy into a buffer of the document's size.
 //
 // Needs an X display: run it under xvfb-run (or on a desktop). Offscreen Qt has a clipboard of
 // its own process only.
@@ -10,7 +10,7 @@
 #include "dialogs/clipboard_form_data.h"
 #include "files/clipboard_commands.h"
 #include "files/file_commands.h"
-#include "platform/qt_clipboard.h"
+#include "platform/x11_clipboard.h"
 #include "support/recording_host.h"
 #include "support/scripted_dialogs.h"
 
@@ -52,7 +52,7 @@ void BM_OpenClipboardCommand(benchmark::State& state) {
     TEditorFixture editor;
     TFileCommands files{editor.State};
     TScriptedDialogs dialogs;
-    TQtClipboard clipboard;
+    TX11Clipboard clipboard;
     TClipboardCommands commands{editor.State, files, dialogs, clipboard};
     // A document of the same size is there already, as after a first load.
     editor.Load(std::vector<std::uint8_t>(OfferSize, 1));

@@ -44,6 +44,12 @@ void TClipboardCommands::LoadFromClipboardMainMenuItemClick() {
             listedSizes.push_back(size);
         }
     }
+    // It offered something a moment ago but lists nothing now: it was emptied since, or its
+    // owner does not answer. An empty list would leave nothing to choose.
+    if (list.Lines.empty()) {
+        ShowNotAvailable();
+        return;
+    }
     if (Dialogs.ExecuteClipboardForm(list) != mrOk || !Files.FormCloseQuery()) {
         return;
     }
@@ -70,14 +76,17 @@ void TClipboardCommands::LoadFromClipboardMainMenuItemClick() {
         }
     }
     if (!available) {
-        State.Host.MessageDialog(Tr(State.Language,
-                                    "Zwischenablagenformat ist nicht mehr verfügbar!",
-                                    "Clipboard-format is not any more available!"),
-                                 TMsgDlgType::Error, mbOKOnly, 0);
+        ShowNotAvailable();
     } else if (failed) {
         State.Host.MessageDialog(Tr(State.Language, "Konnte nicht lesen!", "Reading failed!"),
                                  TMsgDlgType::Error, mbOKOnly, 0);
     }
+}
+
+void TClipboardCommands::ShowNotAvailable() {
+    State.Host.MessageDialog(Tr(State.Language, "Zwischenablagenformat ist nicht mehr verfügbar!",
+                                "Clipboard-format is not any more available!"),
+                             TMsgDlgType::Error, mbOKOnly, 0);
 }
 
 bool TClipboardCommands::LoadFormat(std::uint32_t format, std::uint64_t size) {

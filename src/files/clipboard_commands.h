@@ -22,6 +22,7 @@ private:
     // Replaces the document with size bytes of format; false, with the document as it was,
     // when the bytes or the memory for them cannot be had.
     bool LoadFormat(std::uint32_t format, std::uint64_t size);
+    void ShowNotAvailable();
 
     TEditorState& State;
     TFileCommands& Files;

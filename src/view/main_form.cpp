@@ -26,6 +26,7 @@
 #include "platform/file_types.h"
 #include "platform/modal.h"
 #include "platform/qt_clipboard.h"
+#include "platform/x11_clipboard.h"
 #include "platform/x11_processes.h"
 #include "platform/qt_printer.h"
 #include "reports/info_statistic_form.h"
@@ -168,6 +169,18 @@ bool TypesCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& tex
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
+// On X11 the clipboard is read raw on a connection of its own (Qt converts text and waits for
+// an owner on the one user-interface thread); elsewhere, as the offscreen platform, Qt's.
+std::unique_ptr<TClipboard> SystemClipboard() {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto x11 = std::make_unique<TX11Clipboard>();
+        if (x11->Connected()) {
+            return x11;
+        }
+    }
+    return std::make_unique<TQtClipboard>();
+}
+
 } // namespace
 
 const std::vector<std::string>& TVkoEditorMainForm::PendingHandlers() {
@@ -191,7 +204,7 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
     Reports = std::make_unique<TReportCommands>(state, files, *this);
     Clip = setup.Clipboard;
     if (Clip == nullptr) {
-        OwnClipboard = std::make_unique<TQtClipboard>();
+        OwnClipboard = SystemClipboard();
         Clip = OwnClipboard.get();
     }
     ClipboardCmds = std::make_unique<TClipboardCommands>(state, files, *this, *Clip);

@@ -181,6 +181,19 @@ TEST_F(Clipboard, AChoiceThatIsNoLongerThereIsNotLoaded) {
     ExpectUntouched("Zwischenablagenformat ist nicht mehr verfügbar!");
 }
 
+TEST_F(Clipboard, AClipboardThatListsNothingOnceOpenedSaysSoWithoutAList) {
+    // Emptied between the check and the list, or held by an owner that does not answer.
+    Clip.OnOpen = [this](int open) {
+        if (open == 1) {
+            Clip.Formats.clear();
+        }
+    };
+    Commands.LoadFromClipboardMainMenuItemClick();
+    EXPECT_TRUE(Dialogs.ClipboardLists.empty());
+    ExpectUntouched(NotAvailable);
+    EXPECT_EQ(Clip.Opens, 1);
+}
+
 TEST_F(Clipboard, DataThatCannotBeHadIsAReadFailureAndLeavesTheDocument) {
     const struct {
         const char* What;

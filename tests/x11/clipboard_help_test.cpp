@@ -36,10 +36,16 @@ TEST_F(ClipboardAndHelp, ClipboardDataLoadsByteForByteAndSavesToAFile) {
                      "xclip -selection clipboard -t application/octet-stream -i '" +
                          Path("offer.bin") + "' >/dev/null 2>&1"});
     ASSERT_EQ(offer.Status, 0);
+    // Until it owns the clipboard: the editor then finds an owner when it starts.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (Server.Tool({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"})
+               .Out.find("application/octet-stream") == std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "xclip took no clipboard";
+        std::this_thread::sleep_for(20ms);
+    }
 
     TEditor editor(Server, User, {}, Files.path().toStdString());
     ASSERT_NE(editor.WaitForMainWindow(), 0u) << editor.Log();
-    std::this_thread::sleep_for(700ms); // the item follows the clipboard within half a second
     ASSERT_TRUE(editor.SendKeys({"alt+f", "c"}));
     const std::optional<TWindow> list = WaitForWindow(editor, "Open Clipboard");
     ASSERT_TRUE(list.has_value()) << editor.Log();

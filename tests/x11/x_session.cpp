@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
@@ -102,7 +103,7 @@ int Remaining(TClock::time_point deadline) {
 
 // Reads from `fd` until its end, until `done` says enough, or until the deadline.
 bool ReadUntil(int fd, std::string& text, TClock::time_point deadline,
-               bool (*done)(const std::string&)) {
+               const std::function<bool(const std::string&)>& done) {
     char buffer[4096];
     while (!done(text)) {
         pollfd p{fd, POLLIN, 0};
@@ -475,6 +476,88 @@ std::string TEditor::Log() const {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// --- TBackgroundProgram ---
+
+TBackgroundProgram::TBackgroundProgram(const TXServer& server,
+                                       const std::vector<std::string>& argv) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        return;
+    }
+    Process = Spawn(argv, Environment({{"DISPLAY", server.Display()}}), out[1], out[1]);
+    close(out[1]);
+    Out = out[0];
+}
+
+TBackgroundProgram::~TBackgroundProgram() {
+    Kill();
+    if (Out >= 0) {
+        close(Out);
+    }
+}
+
+void TBackgroundProgram::ReadAvailable() {
+    if (Out >= 0) {
+        ReadUntil(Out, Text, TClock::now(), [](const std::string&) { return false; });
+    }
+}
+
+bool TBackgroundProgram::WaitForLine(const std::string& line, std::chrono::milliseconds timeout) {
+    const auto has = [&line](const std::string& text) {
+        for (std::size_t at = text.find(line); at != std::string::npos;
+             at = text.find(line, at + 1)) {
+            const bool starts = at == 0 || text[at - 1] == '\n';
+            const std::size_t end = at + line.size();
+            if (starts && end < text.size() && text[end] == '\n') {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto deadline = TClock::now() + timeout;
+    while (!has(Text)) {
+        if (Out < 0) {
+            return false;
+        }
+        const std::size_t before = Text.size();
+        const auto lineEnd = [before](const std::string& t) {
+            return t.find('\n', before) != std::string::npos;
+        };
+        // Reads until a line ends, the output ends or the time runs out.
+        if (!ReadUntil(Out, Text, deadline, lineEnd) || !lineEnd(Text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<int> TBackgroundProgram::WaitForExit(std::chrono::milliseconds timeout) {
+    if (!Status && Process > 0) {
+        Status = Reap(Process, TClock::now() + timeout);
+    }
+    if (!Status || !WIFEXITED(*Status)) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(*Status);
+}
+
+bool TBackgroundProgram::Running() {
+    WaitForExit(0ms);
+    return Process > 0 && !Status;
+}
+
+void TBackgroundProgram::Kill() {
+    if (Running()) {
+        kill(Process, SIGKILL);
+        WaitForExit(10s);
+    }
+}
+
+std::string TBackgroundProgram::Output() {
+    ReadAvailable();
+    return Text;
 }
 
 // --- TWindowManagerStandIn ---

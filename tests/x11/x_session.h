@@ -155,6 +155,34 @@ private:
     std::string LogFile;
 };
 
+// A helper program of the tests running on a server beside the editor (a clipboard owner, say),
+// from start until it ends or the object goes (then it is killed). Its standard output and error
+// are kept.
+class TBackgroundProgram {
+public:
+    TBackgroundProgram(const TXServer& server, const std::vector<std::string>& argv);
+    ~TBackgroundProgram();
+    TBackgroundProgram(const TBackgroundProgram&) = delete;
+    TBackgroundProgram& operator=(const TBackgroundProgram&) = delete;
+
+    // Waits until the program has printed `line` as a whole line; false when it ended or the time
+    // ran out first.
+    bool WaitForLine(const std::string& line, std::chrono::milliseconds timeout = 10s);
+    // The exit code once the process ended; none on a timeout or when it died of a signal.
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s);
+    bool Running();
+    void Kill();
+    // What it wrote so far.
+    std::string Output();
+
+private:
+    void ReadAvailable();
+    pid_t Process = -1;
+    int Out = -1;
+    std::string Text;
+    std::optional<int> Status; // the raw wait status once reaped
+};
+
 // What a window manager does to the windows it manages, as far as telling a running copy goes:
 // it puts them into frames and lists them in _NET_CLIENT_LIST. The windows go back to the root
 // when the object goes.
