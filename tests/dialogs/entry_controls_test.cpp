@@ -114,8 +114,9 @@ TEST(BytesEdit, TheFocusedFieldShowsABlockCaretAndThePartnersAGreyCell) {
     EXPECT_TRUE(d.Hex->CursorTimer().isActive());
     EXPECT_FALSE(d.Dec->CursorTimer().isActive());
     EXPECT_EQ(d.Hex->CursorTimer().interval(), 500);
-    QTest::qWait(600);
-    EXPECT_FALSE(d.Hex->CursorVisible());
+    // The first tick hides it; waiting for that, not for a time, holds on a busy machine too,
+    // where two ticks could fall into one wait.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.Hex->CursorVisible(); }, 5000));
     EXPECT_EQ(TEntryFixture::Pixel(*d.Hex, gap + cw, 0), White);
 }
 
