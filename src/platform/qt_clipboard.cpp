@@ -30,11 +30,7 @@ bool TQtClipboard::HasFormat() {
     return !OfferedTypes().empty();
 }
 
-void TQtClipboard::Open() {
-    if (Depth++ > 0) {
-        return;
-    }
-    Formats.clear();
+void TQtClipboard::List() {
     for (const QString& type : OfferedTypes()) {
         if (const std::uint32_t number = Numbers.Number(type.toStdString())) {
             Formats.push_back({number, type});
@@ -42,38 +38,15 @@ void TQtClipboard::Open() {
     }
 }
 
-void TQtClipboard::Close() {
-    if (Depth > 0) {
-        --Depth;
-    }
-}
-
-int TQtClipboard::FormatCount() {
-    return static_cast<int>(Formats.size());
-}
-
-std::uint32_t TQtClipboard::FormatAt(int index) {
-    if (index < 0 || index >= FormatCount()) {
-        return 0;
-    }
-    return Formats[static_cast<std::size_t>(index)].Number;
-}
-
-std::optional<std::string> TQtClipboard::FormatName(std::uint32_t format) {
-    return Numbers.Name(format);
-}
-
 const QByteArray* TQtClipboard::Data(std::uint32_t format) {
     if (const auto cached = Cache.find(format); cached != Cache.end()) {
         return &cached->second;
     }
-    for (const TFormat& f : Formats) {
-        if (f.Number == format) {
-            // Data that cannot be converted arrives empty, as a format without a memory block.
-            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-            return &Cache.emplace(format, data != nullptr ? data->data(f.Type) : QByteArray())
-                        .first->second;
-        }
+    if (const TQtClipboardFormat* listed = Listed(format)) {
+        // Data that cannot be converted arrives empty, as a format without a memory block.
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return &Cache.emplace(format, data != nullptr ? data->data(listed->Type) : QByteArray())
+                    .first->second;
     }
     return nullptr;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "files/clipboard_list.h"
-#include "platform/clipboard.h"
+#include "platform/listed_clipboard.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -10,37 +9,32 @@
 #include <map>
 #include <vector>
 
+// A listed format of Qt's clipboard: its number and the MIME type it stands for.
+struct TQtClipboardFormat {
+    std::uint32_t Number = 0;
+    QString Type;
+};
+
 // The system clipboard through Qt. Formats are MIME types, numbered from 0xC000 in the order
 // they were first seen; the transfer's own targets are left out. The data read for the list is
 // kept until the clipboard changes or the command lets go of it, so that loading what was just
 // listed does not transfer it twice.
-class TQtClipboard : public TClipboard {
+class TQtClipboard : public TListedClipboard<TQtClipboardFormat> {
 public:
     TQtClipboard();
 
     bool HasFormat() override;
-    void Open() override;
-    void Close() override;
-    int FormatCount() override;
-    std::uint32_t FormatAt(int index) override;
-    std::optional<std::string> FormatName(std::uint32_t format) override;
     std::optional<std::uint64_t> DataSize(std::uint32_t format) override;
     bool ReadData(std::uint32_t format, std::uint8_t* target, std::uint64_t size) override;
     void Release() override;
 
 private:
+    void List() override;
     // The MIME types offered now, without the transfer's own targets.
     static std::vector<QString> OfferedTypes();
     // The data of a listed format, read on first use; nullptr for a format not listed.
     const QByteArray* Data(std::uint32_t format);
 
     QObject Watch; // receives the clipboard's change signal for as long as this object lives
-    TClipboardFormatNumbers Numbers;
-    struct TFormat {
-        std::uint32_t Number = 0;
-        QString Type;
-    };
-    std::vector<TFormat> Formats; // the list as of the first open
     std::map<std::uint32_t, QByteArray> Cache;
-    int Depth = 0;
 };

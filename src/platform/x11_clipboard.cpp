@@ -112,7 +112,8 @@ void TX11Clipboard::Connect() {
         const auto version = Take(
             xcb_xfixes_query_version_reply(C, xcb_xfixes_query_version(C, 1, 0), &error), error);
         if (version != nullptr) {
-            FixesEvent = static_cast<std::uint8_t>(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+            FixesEvent =
+                static_cast<std::uint8_t>(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
             xcb_xfixes_select_selection_input(
                 C, Window, Clipboard,
                 XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
@@ -125,8 +126,8 @@ void TX11Clipboard::Connect() {
 
     // The notices are handled as they arrive, on the thread of the event loop.
     if (QCoreApplication::instance() != nullptr) {
-        Notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(C),
-                                                     QSocketNotifier::Read);
+        Notifier =
+            std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(C), QSocketNotifier::Read);
         QObject::connect(Notifier.get(), &QSocketNotifier::activated, Notifier.get(),
                          [this] { HandleEvents(); });
     }
@@ -215,6 +216,14 @@ std::uint32_t TX11Clipboard::ServerTime() {
     return reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time;
 }
 
+TX11Clipboard::TAnswer TX11Clipboard::Unanswered(TWait wait) {
+    if (wait == TWait::Silent) {
+        GaveUp = true;
+        return TAnswer::Silent;
+    }
+    return TAnswer::Changed;
+}
+
 TX11Clipboard::TAnswer TX11Clipboard::Transfer(std::uint32_t target, TData& data) {
     data = TData();
     if (GaveUp) {
@@ -232,14 +241,8 @@ TX11Clipboard::TAnswer TX11Clipboard::Transfer(std::uint32_t target, TData& data
                n->selection == Clipboard && n->target == target &&
                (n->time == RequestTime || n->time == XCB_CURRENT_TIME);
     };
-    switch (WaitFor(answer, TClock::now() + Patience, event)) {
-    case TWait::Got:
-        break;
-    case TWait::Silent:
-        GaveUp = true;
-        return TAnswer::Silent;
-    case TWait::Changed:
-        return TAnswer::Changed;
+    if (const TWait wait = WaitFor(answer, TClock::now() + Patience, event); wait != TWait::Got) {
+        return Unanswered(wait);
     }
     if (reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == XCB_NONE) {
         return TAnswer::Refused;
@@ -257,12 +260,12 @@ TX11Clipboard::TAnswer TX11Clipboard::Transfer(std::uint32_t target, TData& data
 
 TReply<xcb_get_property_reply_t> TX11Clipboard::TakeProperty() {
     xcb_generic_error_t* error = nullptr;
-    return Take(xcb_get_property_reply(C,
-                                       xcb_get_property(C, 1, Window, Transferred,
-                                                        XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                                        WholeProperty),
-                                       &error),
-                error);
+    return Take(
+        xcb_get_property_reply(C,
+                               xcb_get_property(C, 1, Window, Transferred,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, WholeProperty),
+                               &error),
+        error);
 }
 
 bool TX11Clipboard::Keep(TReply<xcb_get_property_reply_t> piece, TData& data) {
@@ -283,19 +286,14 @@ TX11Clipboard::TAnswer TX11Clipboard::Incremental(TData& data) {
     // The owner writes the next piece once the last one was deleted, and an empty one at the end.
     const auto piece = [this](const xcb_generic_event_t* e) {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-        return Code(e) == XCB_PROPERTY_NOTIFY && p->window == Window &&
-               p->atom == Transferred && p->state == XCB_PROPERTY_NEW_VALUE;
+        return Code(e) == XCB_PROPERTY_NOTIFY && p->window == Window && p->atom == Transferred &&
+               p->state == XCB_PROPERTY_NEW_VALUE;
     };
     for (;;) {
         TEvent event;
-        switch (WaitFor(piece, TClock::now() + Patience, event)) {
-        case TWait::Got:
-            break;
-        case TWait::Silent:
-            GaveUp = true;
-            return TAnswer::Silent;
-        case TWait::Changed:
-            return TAnswer::Changed;
+        if (const TWait wait = WaitFor(piece, TClock::now() + Patience, event);
+            wait != TWait::Got) {
+            return Unanswered(wait);
         }
         TReply<xcb_get_property_reply_t> reply = TakeProperty();
         if (reply == nullptr) {
@@ -340,9 +338,9 @@ void TX11Clipboard::LearnNames(const std::vector<std::uint32_t>& atoms) {
         xcb_generic_error_t* error = nullptr;
         const auto reply = Take(xcb_get_atom_name_reply(C, cookie, &error), error);
         if (reply != nullptr) {
-            AtomNames[atom] = std::string(xcb_get_atom_name_name(reply.get()),
-                                          static_cast<std::size_t>(
-                                              xcb_get_atom_name_name_length(reply.get())));
+            AtomNames[atom] =
+                std::string(xcb_get_atom_name_name(reply.get()),
+                            static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
         }
     }
 }
@@ -378,11 +376,12 @@ void TX11Clipboard::ListOwnOffer() {
     // Qt may name the types of a copied text in another order once their data was asked for; in
     // the order of their numbers the list stays as it was when the user chose from it.
     std::sort(Formats.begin(), Formats.end(),
-              [](const TFormat& a, const TFormat& b) { return a.Number < b.Number; });
+              [](const TX11ClipboardFormat& a, const TX11ClipboardFormat& b) {
+                  return a.Number < b.Number;
+              });
 }
 
 void TX11Clipboard::List() {
-    Formats.clear();
     if (!Connected()) {
         return;
     }
@@ -414,9 +413,7 @@ void TX11Clipboard::List() {
             continue;
         }
         const std::uint32_t number = Numbers.Number(name->second);
-        const bool listed = std::any_of(Formats.begin(), Formats.end(),
-                                        [number](const TFormat& f) { return f.Number == number; });
-        if (number != 0 && !listed) {
+        if (number != 0 && Listed(number) == nullptr) {
             Formats.push_back({number, atom, name->second});
         }
     }
@@ -433,48 +430,19 @@ bool TX11Clipboard::HasFormat() {
     return Owner != XCB_NONE;
 }
 
-void TX11Clipboard::Open() {
-    if (Depth++ > 0) {
-        return;
-    }
-    List();
-}
-
-void TX11Clipboard::Close() {
-    if (Depth > 0) {
-        --Depth;
-    }
-}
-
-int TX11Clipboard::FormatCount() {
-    return static_cast<int>(Formats.size());
-}
-
-std::uint32_t TX11Clipboard::FormatAt(int index) {
-    if (index < 0 || index >= FormatCount()) {
-        return 0;
-    }
-    return Formats[static_cast<std::size_t>(index)].Number;
-}
-
-std::optional<std::string> TX11Clipboard::FormatName(std::uint32_t format) {
-    return Numbers.Name(format);
-}
-
 const TX11Clipboard::TData* TX11Clipboard::Data(std::uint32_t format) {
     if (const auto cached = Cache.find(format); cached != Cache.end()) {
         return cached->second ? &*cached->second : nullptr;
     }
-    const auto listed = std::find_if(Formats.begin(), Formats.end(),
-                                     [format](const TFormat& f) { return f.Number == format; });
-    if (listed == Formats.end() || !Connected()) {
+    const TX11ClipboardFormat* listed = Listed(format);
+    if (listed == nullptr || !Connected()) {
         return nullptr;
     }
     TData data;
     if (listed->Target == XCB_ATOM_NONE) {
         const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
-        data.Held = offer != nullptr ? offer->data(QString::fromStdString(listed->Name))
-                                     : QByteArray();
+        data.Held =
+            offer != nullptr ? offer->data(QString::fromStdString(listed->Name)) : QByteArray();
         data.Size = static_cast<std::uint64_t>(data.Held.size());
         return &*(Cache[format] = std::move(data));
     }

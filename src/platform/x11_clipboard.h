@@ -1,7 +1,6 @@
 #pragma once
 
-#include "files/clipboard_list.h"
-#include "platform/clipboard.h"
+#include "platform/listed_clipboard.h"
 #include "platform/xcb_reply.h"
 
 #include <QByteArray>
@@ -17,6 +16,13 @@
 #include <vector>
 
 class QSocketNotifier;
+
+// A listed target of the X11 clipboard.
+struct TX11ClipboardFormat {
+    std::uint32_t Number = 0;
+    std::uint32_t Target = 0; // its atom; none for a type of this program's own offer
+    std::string Name;
+};
 
 // The CLIPBOARD selection of an X11 display, read the way its owner offers it: every target under
 // its own name (STRING, UTF8_STRING, image/png, ...) and exactly the bytes the owner sends,
@@ -34,7 +40,7 @@ class QSocketNotifier;
 // an answer, and then ask it nothing more until the clipboard changes or the command ends. An
 // incremental transfer waits that long for each piece, not for the whole, so a large one that
 // makes progress completes.
-class TX11Clipboard : public TClipboard {
+class TX11Clipboard : public TListedClipboard<TX11ClipboardFormat> {
 public:
     static constexpr std::chrono::milliseconds DefaultPatience{2000};
 
@@ -51,11 +57,6 @@ public:
 
     // An owner that exists counts as offering something, whether or not it answers.
     bool HasFormat() override;
-    void Open() override;
-    void Close() override;
-    int FormatCount() override;
-    std::uint32_t FormatAt(int index) override;
-    std::optional<std::string> FormatName(std::uint32_t format) override;
     std::optional<std::uint64_t> DataSize(std::uint32_t format) override;
     bool ReadData(std::uint32_t format, std::uint8_t* target, std::uint64_t size) override;
     void Release() override;
@@ -63,11 +64,6 @@ public:
 private:
     enum class TAnswer { Bytes, Refused, Unreadable, Silent, Changed };
     enum class TWait { Got, Silent, Changed };
-    struct TFormat {
-        std::uint32_t Number = 0;
-        std::uint32_t Target = 0; // its atom; none for a type of this program's own offer
-        std::string Name;
-    };
     // The bytes of a target as the replies that brought them, one for a target sent whole, one
     // a piece for one sent incrementally: copied once, into the document. This program's own
     // offer is held by Qt in one block.
@@ -95,6 +91,8 @@ private:
                   TReply<xcb_generic_event_t>& got);
     // A time stamp of the server's for the requests of one listing.
     std::uint32_t ServerTime();
+    // What a wait that brought no answer means for a transfer; a silent owner is given up.
+    TAnswer Unanswered(TWait wait);
     // Asks the owner for `target` and reads its answer into data.
     TAnswer Transfer(std::uint32_t target, TData& data);
     TAnswer Incremental(TData& data);
@@ -104,7 +102,7 @@ private:
     bool Keep(TReply<xcb_get_property_reply_t> piece, TData& data);
     // The names of atoms, asked of the server together.
     void LearnNames(const std::vector<std::uint32_t>& atoms);
-    void List();
+    void List() override;
     // The data of a listed format, read on first use; nullptr when it cannot be had.
     const TData* Data(std::uint32_t format);
 
@@ -124,9 +122,6 @@ private:
     bool GaveUp = false; // the owner did not answer: not asked again until it changes
     std::unique_ptr<QSocketNotifier> Notifier;
 
-    TClipboardFormatNumbers Numbers;
     std::map<std::uint32_t, std::string> AtomNames; // an atom keeps its name for the server's life
-    std::vector<TFormat> Formats;                    // the list as of the first open
     std::map<std::uint32_t, std::optional<TData>> Cache; // nothing: the data cannot be read
-    int Depth = 0;
 };
