@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 // Mark codes: 0 unmarked, then red, green, blue, cyan, magenta, yellow. Never above 7.
 enum TMarkCode : std::uint8_t {
@@ -26,58 +28,224 @@ struct TRgb {
 TRgb MarkColor(std::uint8_t code);
 TRgb MarkCursorColor(std::uint8_t code);
 
-// The one document: bytes and, in parallel, one mark code per byte. Both blocks grow and shrink
-// in 64 KiB steps; an empty document holds neither.
+// A run of contiguous document bytes and their mark codes, as the store holds them. Marks is
+// nullptr where no byte of the run is marked. A span stays valid until the next edit.
+struct TSpan {
+    std::int64_t Position = 0; // of Bytes[0]
+    std::int64_t Length = 0;   // 0 only for a position outside the document
+    const std::uint8_t* Bytes = nullptr;
+    const std::uint8_t* Marks = nullptr;
+    std::int64_t End() const { return Position + Length; }
+    std::uint8_t MarkAt(std::int64_t i) const { return Marks != nullptr ? Marks[i] : 0; }
+};
+
+// A span whose marks may be changed in place (the bytes and the size stay as they are).
+struct TMarkSpan {
+    std::int64_t Position = 0;
+    std::int64_t Length = 0;
+    const std::uint8_t* Bytes = nullptr;
+    std::uint8_t* Marks = nullptr; // never nullptr: marks are made (all 0) when asked for
+};
+
+class TChunkTree;
+
+// Contents being put together for a whole replacement of the document (a load, the clipboard):
+// bytes are written straight into the store's own memory, then handed over with Adopt.
+class TContents {
+public:
+    TContents(TContents&&) noexcept;
+    TContents& operator=(TContents&&) noexcept;
+    ~TContents();
+
+    std::int64_t Size() const;
+    // Room for up to atMost further bytes at the end, at least one (atMost > 0): the caller
+    // writes into it and then says with Commit how many it wrote. Throws std::bad_alloc.
+    struct TRoom {
+        std::uint8_t* Bytes;
+        std::int64_t Length;
+    };
+    std::vector<TRoom> Reserve(std::int64_t atMost);
+    void Commit(std::int64_t n);
+    // Appends a copy of n bytes. Throws std::bad_alloc, keeping what was there.
+    void Append(const std::uint8_t* bytes, std::int64_t n);
+
+private:
+    friend class TByteDocument;
+    explicit TContents(std::unique_ptr<TChunkTree> tree);
+    std::unique_ptr<TChunkTree> Tree;
+    std::int64_t Reserved = 0; // bytes of Reserve's rooms not yet committed
+};
+
+// The one document: bytes and, in parallel, one mark code per byte. Bytes are read through
+// spans and accessors and changed only through the edits below. Every edit that needs memory
+// throws std::bad_alloc, leaving the document as it was, when the memory cannot be had.
 class TByteDocument {
 public:
-    static constexpr std::int32_t CapacityStep = 65536;
-    // The largest byte count whose rounded-up capacity still fits a signed 32-bit field.
-    static constexpr std::int32_t MaxSize =
-        std::numeric_limits<std::int32_t>::max() / CapacityStep * CapacityStep;
+    // The largest document the editor takes.
+    static constexpr std::int32_t MaxSize = std::numeric_limits<std::int32_t>::max() / 65536 * 65536;
 
-    TByteDocument() = default;
+    TByteDocument();
     ~TByteDocument();
     TByteDocument(const TByteDocument&) = delete;
     TByteDocument& operator=(const TByteDocument&) = delete;
 
-    std::uint8_t* Data = nullptr;
-    std::uint8_t* Marks = nullptr;
-    std::int32_t Size = 0;
-    std::int32_t DataCapacity = 0;
-    std::int32_t MarkCapacity = 0;
-    std::int32_t ChangeCount = 0;
-    std::int32_t GroupCounter = 0;
+    std::int64_t Size() const;
+    bool HasData() const { return Size() > 0; }
+    // The byte and the mark at p, 0 <= p < Size().
+    std::uint8_t ByteAt(std::int64_t p) const;
+    std::uint8_t MarkAt(std::int64_t p) const;
 
-    // Make the block's capacity the smallest multiple of 64 KiB that holds n bytes; 0 releases
-    // it. Throws std::bad_alloc, leaving block and capacity as they were, when the memory cannot
-    // be had or n is beyond MaxSize.
-    void FitDataCapacity(std::int64_t n);
-    void FitMarkCapacity(std::int64_t n);
+    // The span that holds p, starting at p and reaching to the end of its run; Length 0 for a
+    // p outside [0, Size()).
+    TSpan SpanFrom(std::int64_t p) const;
+    // The span that holds p - 1, from the start of its run up to (not including) p; Length 0
+    // for a p outside (0, Size()].
+    TSpan SpanTo(std::int64_t p) const;
+    // Walks the spans of [from, to), each cut to the range, forward or backward; f(const
+    // TSpan&) answers false to stop. Both answer false when f stopped them.
+    template <class F> bool Forward(std::int64_t from, std::int64_t to, F&& f) const;
+    template <class F> bool Backward(std::int64_t from, std::int64_t to, F&& f) const;
+    // Copies of [p, p + n) (either out may be nullptr).
+    void CopyOut(std::int64_t p, std::int64_t n, std::uint8_t* bytes, std::uint8_t* marks) const;
+    std::vector<std::uint8_t> BytesOf(std::int64_t p, std::int64_t n) const;
+    std::vector<std::uint8_t> MarksOf(std::int64_t p, std::int64_t n) const;
 
-    // For a document that is about to be replaced whole: the same capacities as the fits give,
-    // but the old contents need not survive. RenewData keeps a block of the right capacity and
-    // otherwise takes a fresh one (nothing is copied); RenewMarks always takes a fresh block
-    // whose marks 0 .. n-1 are all 0, from memory the system hands out zeroed, so that no page
-    // of it is written until a byte is marked. When no fresh block can be had, the old one is
-    // fitted instead (and the marks overwritten with 0), so a renewal fails only where the fit
-    // would: it throws std::bad_alloc, leaving block and capacity as they were.
-    void RenewData(std::int64_t n);
-    void RenewMarks(std::int64_t n);
+    // --- Edits. None of them counts changes; the callers keep ChangeCount. ---
 
-    // Capacity the rule gives for n bytes, computed without overflow.
-    static std::int64_t CapacityFor(std::int64_t n);
+    // Overwrites n bytes from p (inside the document); marks stay. Needs no memory.
+    void Overwrite(std::int64_t p, const std::uint8_t* bytes, std::int64_t n);
+    void SetByte(std::int64_t p, std::uint8_t value) { Overwrite(p, &value, 1); }
+    // Inserts n bytes at p (0 <= p <= Size()), with the given marks or unmarked (nullptr).
+    void Insert(std::int64_t p, const std::uint8_t* bytes, const std::uint8_t* marks,
+                std::int64_t n);
+    // Inserts count unmarked bytes at p, the pattern (length bytes) repeated from its start.
+    void InsertRepeated(std::int64_t p, const std::uint8_t* pattern, std::int64_t length,
+                        std::int64_t count);
+    // Removes n bytes from p (inside the document) with their marks. Needs no memory.
+    void Remove(std::int64_t p, std::int64_t n);
+    // Gives n positions from p the mark code (0 unmarks, which needs no memory), or the codes.
+    void FillMarks(std::int64_t p, std::int64_t n, std::uint8_t code);
+    void SetMark(std::int64_t p, std::uint8_t code) { FillMarks(p, 1, code); }
+    void WriteMarks(std::int64_t p, const std::uint8_t* codes, std::int64_t n);
+    // Walks [from, to) forward as TMarkSpans whose marks may be changed in place. Marks are
+    // made for a span only where want(const TSpan&) says so (throws std::bad_alloc then, the
+    // spans before keeping what f did); spans without marks are passed as TSpans to skip(). f
+    // and skip answer false to stop.
+    template <class Want, class F, class Skip>
+    bool EditMarks(std::int64_t from, std::int64_t to, Want&& want, F&& f, Skip&& skip);
+    // The writable marks from p to the end of its span, made (all 0) where there were none.
+    // Throws std::bad_alloc.
+    std::uint8_t* MarksForWriting(std::int64_t p);
+    // Releases every mark (all unmarked) and answers how many positions were marked.
+    std::int64_t ClearAllMarks();
 
-    // Throws std::bad_alloc when the allocation hook refuses a block of n bytes. Everything that
-    // allocates on behalf of the document (capacity growth, the copies kept by actions) asks
+    // The same exchange at many places in one pass: at each of n ascending, non-overlapping
+    // positions of the document as it stands, oldLength bytes go out and newLength bytes
+    // (bytesOf(i)) come in. The first min(oldLength, newLength) positions of a run keep their
+    // marks, gained positions are unmarked. positions(f) calls f(i, position) for i = 0 .. n-1
+    // in ascending order. Linear in the document however many runs there are.
+    void ExchangeRuns(const std::function<void(const std::function<void(std::int64_t,
+                                                                        std::int64_t)>&)>& positions,
+                      std::int64_t n, std::int64_t oldLength, std::int64_t newLength,
+                      const std::function<const std::uint8_t*(std::int64_t)>& bytesOf);
+
+    // Empty contents that Adopt can take (same memory rules and allocation hook).
+    TContents NewContents() const;
+    // Replaces the whole document by contents. With keepMarks, positions below the old size
+    // keep their mark codes and the rest are unmarked; otherwise every position is unmarked.
+    // Throws std::bad_alloc (only with keepMarks) leaving the document as it was.
+    void Adopt(TContents&& contents, bool keepMarks);
+    // Empties the document (bytes and marks).
+    void Clear();
+
+    // Changes made since the last load or save, counted up by edits and down by their undo.
+    std::int32_t ChangeCount() const { return Changes; }
+    void CountChanges(std::int32_t delta) { Changes += delta; }
+    void ResetChangeCount() { Changes = 0; }
+    // The number of a new user operation; every action it records carries it.
+    std::int32_t NextGroup() { return ++Groups; }
+
+    // Throws std::bad_alloc when the allocation hook refuses n bytes. Everything that
+    // allocates on behalf of the document (its own growth, the copies kept by actions) asks
     // here first, so tests can make the next allocation fail.
     void CheckAllocation(std::size_t n) const;
-
     // Test hook: called before every allocation with its size; returning false makes it fail.
     std::function<bool(std::size_t)> AllocationHook;
 
-    bool HasData() const { return Data != nullptr; }
+    // The longest run the store keeps in one piece. Tests set a small one on an empty
+    // document to put span boundaries where they want them.
+    static constexpr std::int64_t DefaultChunkSize = 16384;
+    void SetChunkSize(std::int64_t n);
+    // Bytes of mark memory held (for tests of what stays unallocated).
+    std::int64_t MarkMemory() const;
 
 private:
-    void Fit(std::uint8_t*& block, std::int32_t& capacity, std::int64_t n);
-    void Renew(std::uint8_t*& block, std::int32_t& capacity, std::int64_t n, bool zeroed);
+    std::unique_ptr<TChunkTree> Tree;
+    std::int32_t Changes = 0;
+    std::int32_t Groups = 0;
 };
+
+template <class F> bool TByteDocument::Forward(std::int64_t from, std::int64_t to, F&& f) const {
+    while (from < to) {
+        TSpan s = SpanFrom(from);
+        if (s.Length <= 0) {
+            break;
+        }
+        if (s.End() > to) {
+            s.Length = to - s.Position;
+        }
+        if (!f(static_cast<const TSpan&>(s))) {
+            return false;
+        }
+        from = s.End();
+    }
+    return true;
+}
+
+template <class F> bool TByteDocument::Backward(std::int64_t from, std::int64_t to, F&& f) const {
+    while (to > from) {
+        TSpan s = SpanTo(to);
+        if (s.Length <= 0) {
+            break;
+        }
+        if (s.Position < from) {
+            const std::int64_t cut = from - s.Position;
+            s.Position = from;
+            s.Length -= cut;
+            s.Bytes += cut;
+            if (s.Marks != nullptr) {
+                s.Marks += cut;
+            }
+        }
+        if (!f(static_cast<const TSpan&>(s))) {
+            return false;
+        }
+        to = s.Position;
+    }
+    return true;
+}
+
+template <class Want, class F, class Skip>
+bool TByteDocument::EditMarks(std::int64_t from, std::int64_t to, Want&& want, F&& f, Skip&& skip) {
+    while (from < to) {
+        TSpan s = SpanFrom(from);
+        if (s.Length <= 0) {
+            break;
+        }
+        if (s.End() > to) {
+            s.Length = to - s.Position;
+        }
+        if (s.Marks == nullptr && !want(static_cast<const TSpan&>(s))) {
+            if (!skip(static_cast<const TSpan&>(s))) {
+                return false;
+            }
+        } else {
+            TMarkSpan m{s.Position, s.Length, s.Bytes, MarksForWriting(s.Position)};
+            if (!f(m)) {
+                return false;
+            }
+        }
+        from = s.End();
+    }
+    return true;
+}

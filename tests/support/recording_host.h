@@ -152,6 +152,6 @@ struct TEditorFixture {
         Geo.PlaceCursor(0, 0, false);
     }
 
-    std::vector<std::uint8_t> DataBytes() const { return {Doc.Data, Doc.Data + Doc.Size}; }
-    std::vector<std::uint8_t> MarkCodes() const { return {Doc.Marks, Doc.Marks + Doc.Size}; }
+    std::vector<std::uint8_t> DataBytes() const { return Doc.BytesOf(0, Doc.Size()); }
+    std::vector<std::uint8_t> MarkCodes() const { return Doc.MarksOf(0, Doc.Size()); }
 };
