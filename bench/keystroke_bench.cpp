@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "support/document_bytes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -30,11 +32,7 @@ struct TWindowUnderTest {
         Form = std::make_unique<TVkoEditorMainForm>(State, Files, Edit, setup);
         Form->ApplyLanguage();
         TByteDocument& doc = State.Doc;
-        doc.FitDataCapacity(size);
-        doc.FitMarkCapacity(size);
-        doc.Size = size;
-        std::memset(doc.Data, 0x41, static_cast<std::size_t>(size));
-        std::memset(doc.Marks, 0, static_cast<std::size_t>(size));
+        ReplaceDocument(doc, std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0x41));
         Form->RequestRelayout();
         Form->show();
         QApplication::processEvents();
@@ -53,14 +51,14 @@ struct TWindowUnderTest {
 void BM_TypeDigit(benchmark::State& st) {
     TWindowUnderTest w(static_cast<std::int32_t>(st.range(0)));
     // In the middle of the document, so that a tail move would show in the 1 GiB run.
-    const std::int32_t at = w.State.Doc.Size / 2;
+    const std::int32_t at = w.State.Doc.Size() / 2;
     for (auto _ : st) {
         st.PauseTiming();
         w.State.Geo.PlaceCursor(at % 16 * 2, at / 16, true); // the first digit of the byte
         st.ResumeTiming();
         w.Type('B');
     }
-    if (w.State.Doc.Data[at] != 0xB1) {
+    if (w.State.Doc.ByteAt(at) != 0xB1) {
         st.SkipWithError("the digit did not arrive");
     }
 }

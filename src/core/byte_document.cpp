@@ -623,9 +623,9 @@ void TByteDocument::InsertRepeated(std::int64_t p, const std::uint8_t* pattern,
     }
     // The run is put together in pieces of whole patterns and inserted piece by piece; a
     // failure takes out what was put in, so the document is left as it was.
+    CheckAllocation(static_cast<std::size_t>(count)); // the run is asked for as a whole
     const std::int64_t piece = std::max(length, Tree->ChunkSize / length * length);
     std::vector<std::uint8_t> run;
-    CheckAllocation(static_cast<std::size_t>(std::min(piece, count)));
     run.resize(static_cast<std::size_t>(std::min(piece, count)));
     for (std::size_t i = 0; i < run.size(); ++i) {
         run[i] = pattern[static_cast<std::int64_t>(i) % length];

@@ -167,6 +167,7 @@ public:
     void ResetChangeCount() { Changes = 0; }
     // The number of a new user operation; every action it records carries it.
     std::int32_t NextGroup() { return ++Groups; }
+    std::int32_t LastGroup() const { return Groups; }
 
     // Throws std::bad_alloc when the allocation hook refuses n bytes. Everything that
     // allocates on behalf of the document (its own growth, the copies kept by actions) asks
