@@ -343,6 +343,87 @@ public:
     }
 };
 
+// --- TSpanCursor ---
+
+TSpanCursor::TSpanCursor(const TByteDocument& d, std::int64_t p, bool backward)
+    : Cut(p), Backward(backward) {
+    const std::int64_t size = d.Size();
+    const std::int64_t at = backward ? p - 1 : p;
+    if (at < 0 || at >= size) {
+        return;
+    }
+    Pending.reserve(64);
+    // Down to the chunk holding at, keeping the ancestors that come after it in walking order.
+    const TChunk* c = d.Tree->Root;
+    std::int64_t base = 0;
+    while (c != nullptr) {
+        const std::int64_t left = TChunkTree::Total(c->Left);
+        if (at < base + left) {
+            if (!backward) {
+                Pending.push_back(c);
+            }
+            c = c->Left;
+        } else if (at < base + left + c->Length) {
+            Current = c;
+            Start = base + left;
+            return;
+        } else {
+            if (backward) {
+                Pending.push_back(c);
+            }
+            base += left + c->Length;
+            c = c->Right;
+        }
+    }
+}
+
+bool TSpanCursor::Next(TSpan& s) {
+    if (Current == nullptr) {
+        return false;
+    }
+    const TChunk* c = Current;
+    if (!Backward) {
+        const std::int64_t off = First ? Cut - Start : 0;
+        s = {Start + off, c->Length - off, c->Bytes + off, c->Marks != nullptr ? c->Marks + off : nullptr};
+        // The next chunk: the leftmost of the right subtree, or the nearest ancestor waiting.
+        Start += c->Length;
+        const TChunk* n = c->Right;
+        if (n != nullptr) {
+            while (n->Left != nullptr) {
+                Pending.push_back(n);
+                n = n->Left;
+            }
+            Current = n;
+        } else if (!Pending.empty()) {
+            Current = Pending.back();
+            Pending.pop_back();
+        } else {
+            Current = nullptr;
+        }
+    } else {
+        const std::int64_t length = First ? Cut - Start : c->Length;
+        s = {Start, length, c->Bytes, c->Marks};
+        const TChunk* n = c->Left;
+        if (n != nullptr) {
+            while (n->Right != nullptr) {
+                Pending.push_back(n);
+                n = n->Right;
+            }
+            Current = n;
+        } else if (!Pending.empty()) {
+            Current = Pending.back();
+            Pending.pop_back();
+        } else {
+            Current = nullptr;
+        }
+        if (Current != nullptr) {
+            Start -= Current->Length;
+        }
+    }
+    First = false;
+    return true;
+}
+
 // --- TContents ---
 
 TContents::TContents(std::unique_ptr<TChunkTree> tree) : Tree(std::move(tree)) {}
