@@ -596,16 +596,49 @@ std::vector<std::uint8_t> TByteDocument::MarksOf(std::int64_t p, std::int64_t n)
 
 namespace {
 
-// Calls f(chunk, offset, length, position) for the parts of the chunks that [p, p + n) covers.
+// Calls f(chunk, offset, length, position) for the parts of the chunks that [p, p + n) covers,
+// in order, walking the tree as the span cursor does.
 template <class F> void EachChunkPart(const TChunkTree& t, std::int64_t p, std::int64_t n, F f) {
     const std::int64_t end = std::min(p + n, t.Size());
-    while (p < end) {
-        std::int64_t start = 0;
-        TChunk* c = t.Find(p, start);
-        const std::int64_t off = p - start;
-        const std::int64_t length = std::min<std::int64_t>(c->Length - off, end - p);
-        f(c, off, length, p);
-        p += length;
+    if (p < 0 || p >= end) {
+        return;
+    }
+    std::vector<TChunk*> pending;
+    TChunk* c = t.Root;
+    std::int64_t base = 0;
+    while (c != nullptr) {
+        const std::int64_t left = TChunkTree::Total(c->Left);
+        if (p < base + left) {
+            pending.push_back(c);
+            c = c->Left;
+        } else if (p < base + left + c->Length) {
+            base += left;
+            break;
+        } else {
+            base += left + c->Length;
+            c = c->Right;
+        }
+    }
+    std::int64_t at = p;
+    while (c != nullptr && at < end) {
+        const std::int64_t off = at - base;
+        const std::int64_t length = std::min<std::int64_t>(c->Length - off, end - at);
+        f(c, off, length, at);
+        at += length;
+        base += c->Length;
+        TChunk* next = c->Right;
+        if (next != nullptr) {
+            while (next->Left != nullptr) {
+                pending.push_back(next);
+                next = next->Left;
+            }
+            c = next;
+        } else if (!pending.empty()) {
+            c = pending.back();
+            pending.pop_back();
+        } else {
+            c = nullptr;
+        }
     }
 }
 
