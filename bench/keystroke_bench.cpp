@@ -1,5 +1,7 @@
 // A typed digit in the main window, from key press to the repainted cell, for a 1 KiB and a
-// 1 GiB document: typing overwrites one byte and must not depend on the document size.
+// 1 GiB document: typing overwrites one byte and must not depend on the document size. And a
+// thousand keys at the front of each, as a person patching a header types them: the Insert key,
+// then a digit over the new byte, each pair until the window has painted it.
 
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
@@ -63,7 +65,32 @@ void BM_TypeDigit(benchmark::State& st) {
     }
 }
 
+void BM_InsertAndTypeAtFront(benchmark::State& st) {
+    TWindowUnderTest w(static_cast<std::int32_t>(st.range(0)));
+    const std::int64_t size = w.State.Doc.Size();
+    for (auto _ : st) {
+        st.PauseTiming();
+        w.State.Geo.PlaceCursor(0, 0, true);
+        st.ResumeTiming();
+        w.Edit.DoInsert(); // what the Insert key runs
+        w.Type('B');
+        QApplication::processEvents();
+    }
+    const std::int64_t typed = w.State.Doc.Size() - size;
+    if (typed != static_cast<std::int64_t>(st.iterations()) || w.State.Doc.ByteAt(0) != 0xB0) {
+        st.SkipWithError("the keys did not arrive");
+    }
+    st.counters["keys"] = static_cast<double>(2 * typed);
+}
+
 } // namespace
+
+BENCHMARK(BM_InsertAndTypeAtFront)
+    ->Arg(1024)
+    ->Arg(1024 * 1024 * 1024)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgName("bytes");
 
 BENCHMARK(BM_TypeDigit)
     ->Arg(1024)
