@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class TByteDocument;
+
 // Upper-casing of the 8-bit character set for a search without case: 61-7A, E0-F6 and F8-FE
 // lose 20; every other byte, DF, F7 and FF among them, stays as it is.
 constexpr std::uint8_t FoldByte(std::uint8_t b) {
@@ -18,3 +20,9 @@ constexpr std::uint8_t FoldByte(std::uint8_t b) {
 // leaves no candidate give -1. Nothing is read outside data and pattern, and data is never copied.
 std::int64_t FindPattern(const std::uint8_t* data, std::int64_t size, const std::uint8_t* pattern,
                          std::int64_t length, std::int64_t start, bool backward, bool fold);
+
+// FindPattern over the document's bytes, read span by span where they lie: the same candidates
+// in the same order, so the same first hit, as on one flat block of the same bytes, whichever
+// spans a hit straddles.
+std::int64_t FindInDocument(const TByteDocument& doc, const std::uint8_t* pattern,
+                            std::int64_t length, std::int64_t start, bool backward, bool fold);
