@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -781,6 +782,44 @@ std::int64_t Find(TPath path, const std::uint8_t* data, std::int64_t size,
 
 // --- the search through a document's spans ---
 
+// The spans met by a search, upwards or downwards. The span last looked up is kept, so that a
+// search that starts again inside it (the next of successive searches) cuts it instead of
+// looking it up again.
+class TUpSpans {
+public:
+    explicit TUpSpans(const TByteDocument& doc) : Doc(doc) {}
+    // The span from p to the end of its run.
+    TSpan From(std::int64_t p) {
+        if (p < Kept.Position || p >= Kept.End()) {
+            Kept = Doc.SpanFrom(p);
+            return Kept;
+        }
+        const std::int64_t cut = p - Kept.Position;
+        return TSpan{p, Kept.Length - cut, Kept.Bytes + cut, nullptr};
+    }
+
+private:
+    const TByteDocument& Doc;
+    TSpan Kept;
+};
+
+class TDownSpans {
+public:
+    explicit TDownSpans(const TByteDocument& doc) : Doc(doc) {}
+    // The span from the start of its run up to (not including) p.
+    TSpan To(std::int64_t p) {
+        if (p <= Kept.Position || p > Kept.End()) {
+            Kept = Doc.SpanTo(p);
+            return Kept;
+        }
+        return TSpan{Kept.Position, p - Kept.Position, Kept.Bytes, nullptr};
+    }
+
+private:
+    const TByteDocument& Doc;
+    TSpan Kept;
+};
+
 // A candidate that straddles spans is compared in a small window: the n - 1 bytes before a
 // boundary and the n - 1 after it, copied from the spans (however short they are). Forward, a
 // span first takes the candidates that end in its first n - 1 bytes (the window of the bytes
@@ -808,44 +847,49 @@ private:
     std::vector<std::uint8_t> Heap;
 };
 
+// The first hit from candidate `from` upwards, or -1.
 template <bool Fold>
-std::int64_t FindUpInDocument(const TPrepared& pr, const TByteDocument& doc, std::int64_t from) {
+std::int64_t FindUpInDocument(const TPrepared& pr, TUpSpans& spans, std::int64_t size,
+                              std::int64_t from) {
     const std::int64_t n = pr.Pat.Length;
-    const std::int64_t size = doc.Size();
-    std::int64_t hit = -1;
-    std::int64_t turn = -1;
     if (pr.Memchr) {
-        doc.Forward(from, size, [&](const TSpan& s) {
+        for (std::int64_t p = from; p < size;) {
+            const TSpan s = spans.From(p);
+            if (s.Length <= 0) {
+                break;
+            }
             const void* at = std::memchr(s.Bytes, pr.Byte, static_cast<std::size_t>(s.Length));
             if (at != nullptr) {
-                hit = s.Position + (static_cast<const std::uint8_t*>(at) - s.Bytes);
+                return s.Position + (static_cast<const std::uint8_t*>(at) - s.Bytes);
             }
-            return at == nullptr;
-        });
-        return hit;
+            p = s.End();
+        }
+        return -1;
     }
     if (pr.Path != TPath::Linear) {
         TVerifier<Fold> verifier(pr.Pat, from);
         TWindow w(n);
-        // The window holds the bytes kept before the span (its first at s.Position - Held) and
-        // then the span's head; its candidates all end in that head.
+        TOutcome r;
+        // The candidates from 0 to last of data, whose first byte lies at base.
         const auto scan = [&](const std::uint8_t* data, std::int64_t base, std::int64_t last) {
-            const TOutcome r = ScanUp<Fold>(pr, verifier, data, base, 0, last);
-            if (r.Hit >= 0) {
-                hit = base + r.Hit;
-            } else if (r.Turn >= 0) {
-                turn = base + r.Turn;
-            }
+            r = ScanUp<Fold>(pr, verifier, data, base, 0, last);
+            r.Hit = r.Hit >= 0 ? base + r.Hit : -1;
+            r.Turn = r.Turn >= 0 ? base + r.Turn : -1;
             return r.Hit < 0 && r.Turn < 0;
         };
-        doc.Forward(from, size, [&](const TSpan& s) {
+        for (std::int64_t p = from; p < size;) {
+            const TSpan s = spans.From(p);
+            if (s.Length <= 0) {
+                break;
+            }
             if (w.Keep > 0) {
+                // The window: the bytes kept from before the span, then its head.
                 const std::int64_t head = std::min(w.Keep, s.Length);
                 std::memcpy(w.Bytes + w.Held, s.Bytes, static_cast<std::size_t>(head));
                 const std::int64_t held = w.Held;
                 if (held > 0 && held + head >= n &&
                     !scan(w.Bytes, s.Position - held, held + head - n)) {
-                    return false;
+                    break;
                 }
                 // The last n - 1 bytes passed, for the next window.
                 if (s.Length >= w.Keep) {
@@ -859,65 +903,76 @@ std::int64_t FindUpInDocument(const TPrepared& pr, const TByteDocument& doc, std
                                  static_cast<std::size_t>(w.Held));
                 }
             }
-            return s.Length < n || scan(s.Bytes, s.Position, s.Length - n);
-        });
-        if (turn < 0) {
-            return hit;
+            if (s.Length >= n && !scan(s.Bytes, s.Position, s.Length - n)) {
+                break;
+            }
+            p = s.End();
         }
-        from = turn + 1;
+        if (r.Turn < 0) {
+            return r.Hit;
+        }
+        from = r.Turn + 1;
     }
     TLinear<Fold, false> linear(pr.Pat);
-    doc.Forward(from, size, [&](const TSpan& s) {
-        const std::int64_t j = linear.Feed(s.Bytes, 0, s.Length);
-        if (j >= 0) {
-            hit = s.Position + j - n + 1;
+    for (std::int64_t p = from; p < size;) {
+        const TSpan s = spans.From(p);
+        if (s.Length <= 0) {
+            break;
         }
-        return j < 0;
-    });
-    return hit;
+        if (const std::int64_t j = linear.Feed(s.Bytes, 0, s.Length); j >= 0) {
+            return s.Position + j - n + 1;
+        }
+        p = s.End();
+    }
+    return -1;
 }
 
+// The first hit from candidate `from` downwards, or -1.
 template <bool Fold>
-std::int64_t FindDownInDocument(const TPrepared& pr, const TByteDocument& doc, std::int64_t from) {
+std::int64_t FindDownInDocument(const TPrepared& pr, TDownSpans& spans, std::int64_t from) {
     const std::int64_t n = pr.Pat.Length;
-    std::int64_t hit = -1;
-    std::int64_t turn = -1;
-    if (pr.Memchr) {
 #if defined(__GLIBC__)
-        doc.Backward(0, from + 1, [&](const TSpan& s) {
+    if (pr.Memchr) {
+        for (std::int64_t p = from + 1; p > 0;) {
+            const TSpan s = spans.To(p);
+            if (s.Length <= 0) {
+                break;
+            }
             const void* at = ::memrchr(s.Bytes, pr.Byte, static_cast<std::size_t>(s.Length));
             if (at != nullptr) {
-                hit = s.Position + (static_cast<const std::uint8_t*>(at) - s.Bytes);
+                return s.Position + (static_cast<const std::uint8_t*>(at) - s.Bytes);
             }
-            return at == nullptr;
-        });
-        return hit;
-#endif
+            p = s.Position;
+        }
+        return -1;
     }
+#endif
     if (pr.Path != TPath::Linear) {
         TVerifier<Fold> verifier(pr.Pat, from);
         TWindow w(n);
-        // The window holds the span's tail and then the bytes kept from after the span, those
-        // at w.Bytes + Keep; its candidates all begin in that tail.
+        TOutcome r;
+        // The candidates from last down to 0 of data, whose first byte lies at base.
         const auto scan = [&](const std::uint8_t* data, std::int64_t base, std::int64_t last) {
-            const TOutcome r = ScanDown<Fold>(pr, verifier, data, base, last, last);
-            if (r.Hit >= 0) {
-                hit = base + r.Hit;
-            } else if (r.Turn >= 0) {
-                turn = base + r.Turn;
-            }
+            r = ScanDown<Fold>(pr, verifier, data, base, last, last);
+            r.Hit = r.Hit >= 0 ? base + r.Hit : -1;
+            r.Turn = r.Turn >= 0 ? base + r.Turn : -1;
             return r.Hit < 0 && r.Turn < 0;
         };
-        doc.Backward(0, from + n, [&](const TSpan& s) {
-            std::uint8_t* const kept = w.Bytes + w.Keep;
+        std::uint8_t* const kept = w.Bytes + w.Keep;
+        for (std::int64_t p = from + n; p > 0;) {
+            const TSpan s = spans.To(p);
+            if (s.Length <= 0) {
+                break;
+            }
             if (w.Keep > 0) {
+                // The window: the span's tail, then the bytes kept from after it.
                 const std::int64_t tail = std::min(w.Keep, s.Length);
                 std::uint8_t* const window = kept - tail;
                 std::memcpy(window, s.Bytes + s.Length - tail, static_cast<std::size_t>(tail));
                 const std::int64_t held = w.Held;
                 if (held > 0 && tail + held >= n &&
                     !scan(window, s.End() - tail, tail + held - n)) {
-                    return false;
+                    break;
                 }
                 // The first n - 1 bytes passed, for the next window.
                 if (s.Length >= w.Keep) {
@@ -928,43 +983,77 @@ std::int64_t FindDownInDocument(const TPrepared& pr, const TByteDocument& doc, s
                     std::memmove(kept, window, static_cast<std::size_t>(w.Held));
                 }
             }
-            return s.Length < n || scan(s.Bytes, s.Position, s.Length - n);
-        });
-        if (turn < 0) {
-            return hit;
+            if (s.Length >= n && !scan(s.Bytes, s.Position, s.Length - n)) {
+                break;
+            }
+            p = s.Position;
         }
-        if (turn == 0) {
+        if (r.Turn < 0) {
+            return r.Hit;
+        }
+        if (r.Turn == 0) {
             return -1;
         }
-        from = turn - 1;
+        from = r.Turn - 1;
     }
     TLinear<Fold, true> linear(pr.Pat);
-    doc.Backward(0, from + n, [&](const TSpan& s) {
-        const std::int64_t j = linear.Feed(s.Bytes, s.Length - 1, 0);
-        if (j >= 0) {
-            hit = s.Position + j;
+    for (std::int64_t p = from + n; p > 0;) {
+        const TSpan s = spans.To(p);
+        if (s.Length <= 0) {
+            break;
         }
-        return j < 0;
-    });
-    return hit;
+        if (const std::int64_t j = linear.Feed(s.Bytes, s.Length - 1, 0); j >= 0) {
+            return s.Position + j;
+        }
+        p = s.Position;
+    }
+    return -1;
+}
+
+// The hits of successive searches, each starting behind the previous hit, until f answers false.
+void SearchDocument(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
+                    std::int64_t length, std::int64_t start, bool backward, bool fold,
+                    const std::function<bool(std::int64_t)>& f) {
+    if (pattern == nullptr) {
+        return;
+    }
+    const std::int64_t size = doc.Size();
+    const TBounds bounds = BoundsOf(size, length, start, backward);
+    if (!bounds.Any) {
+        return;
+    }
+    const TPrepared pr(path, pattern, length, fold);
+    if (backward) {
+        TDownSpans spans(doc);
+        for (std::int64_t from = bounds.From; from >= 0; from -= length) {
+            const std::int64_t hit = fold ? FindDownInDocument<true>(pr, spans, from)
+                                          : FindDownInDocument<false>(pr, spans, from);
+            if (hit < 0 || !f(hit)) {
+                return;
+            }
+            from = hit;
+        }
+        return;
+    }
+    TUpSpans spans(doc);
+    for (std::int64_t from = bounds.From; from <= bounds.Last; from += length) {
+        const std::int64_t hit = fold ? FindUpInDocument<true>(pr, spans, size, from)
+                                      : FindUpInDocument<false>(pr, spans, size, from);
+        if (hit < 0 || !f(hit)) {
+            return;
+        }
+        from = hit;
+    }
 }
 
 std::int64_t SearchDocument(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
                             std::int64_t length, std::int64_t start, bool backward, bool fold) {
-    if (pattern == nullptr) {
-        return -1;
-    }
-    const TBounds bounds = BoundsOf(doc.Size(), length, start, backward);
-    if (!bounds.Any) {
-        return -1;
-    }
-    const TPrepared pr(path, pattern, length, fold);
-    if (backward) {
-        return fold ? FindDownInDocument<true>(pr, doc, bounds.From)
-                    : FindDownInDocument<false>(pr, doc, bounds.From);
-    }
-    return fold ? FindUpInDocument<true>(pr, doc, bounds.From)
-                : FindUpInDocument<false>(pr, doc, bounds.From);
+    std::int64_t found = -1;
+    SearchDocument(path, doc, pattern, length, start, backward, fold, [&found](std::int64_t hit) {
+        found = hit;
+        return false;
+    });
+    return found;
 }
 
 TPath WidestPath() {
@@ -1009,6 +1098,12 @@ std::int64_t FindInDocumentWith(TPath path, const TByteDocument& doc, const std:
     return SearchDocument(path, doc, pattern, length, start, backward, fold);
 }
 
+void FindEachInDocumentWith(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
+                            std::int64_t length, std::int64_t start, bool backward, bool fold,
+                            const std::function<bool(std::int64_t)>& f) {
+    SearchDocument(path, doc, pattern, length, start, backward, fold, f);
+}
+
 } // namespace FindPatternPaths
 
 std::int64_t FindPattern(const std::uint8_t* data, std::int64_t size, const std::uint8_t* pattern,
@@ -1021,4 +1116,11 @@ std::int64_t FindInDocument(const TByteDocument& doc, const std::uint8_t* patter
                             std::int64_t length, std::int64_t start, bool backward, bool fold) {
     static const TPath path = WidestPath();
     return SearchDocument(path, doc, pattern, length, start, backward, fold);
+}
+
+void FindEachInDocument(const TByteDocument& doc, const std::uint8_t* pattern,
+                        std::int64_t length, std::int64_t start, bool backward, bool fold,
+                        const std::function<bool(std::int64_t)>& f) {
+    static const TPath path = WidestPath();
+    SearchDocument(path, doc, pattern, length, start, backward, fold, f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class TByteDocument;
 
@@ -26,3 +27,11 @@ std::int64_t FindPattern(const std::uint8_t* data, std::int64_t size, const std:
 // spans a hit straddles.
 std::int64_t FindInDocument(const TByteDocument& doc, const std::uint8_t* pattern,
                             std::int64_t length, std::int64_t start, bool backward, bool fold);
+
+// The hits that FindInDocument gives again and again, each search after the first starting behind
+// the previous hit (forward at hit + length, backward at hit - length, so that no two overlap),
+// passed to f in that order until f answers false or no hit is left. One walk over the spans
+// instead of a new search for every hit.
+void FindEachInDocument(const TByteDocument& doc, const std::uint8_t* pattern,
+                        std::int64_t length, std::int64_t start, bool backward, bool fold,
+                        const std::function<bool(std::int64_t)>& f);

@@ -1,7 +1,7 @@
-// FindInDocument against the flat FindPattern on the same bytes, with the document cut into small
-// chunks so that hits straddle span boundaries at every offset: forward and backward, with and
-// without case, for each pattern length the search treats its own way, on every path the
-// processor can run. VKO_FIND_SEED chooses another seed for the random cases.
+// FindInDocument and FindEachInDocument against the flat FindPattern on the same bytes, with the
+// document cut into small chunks so that hits straddle span boundaries at every offset: forward
+// and backward, with and without case, for each pattern length the search treats its own way, on
+// every path the processor can run. VKO_FIND_SEED chooses another seed for the random cases.
 
 #include "search/find_pattern.h"
 #include "search/find_pattern_paths.h"
@@ -74,6 +74,48 @@ std::int64_t FindBoth(const TByteDocument& doc, const Bytes& flat, const Bytes& 
         }
     }
     return expected;
+}
+
+// FindEachInDocument on every path must give the hits of FindPattern called again and again on
+// the document's bytes as one block, each call starting behind the previous hit.
+void FindEachBoth(const TByteDocument& doc, const Bytes& flat, const Bytes& pattern,
+                  std::int64_t start, bool backward, bool fold) {
+    const auto length = static_cast<std::int64_t>(pattern.size());
+    std::vector<std::int64_t> expected;
+    for (std::int64_t at = start;;) {
+        const std::int64_t hit =
+            FindPattern(flat.data(), static_cast<std::int64_t>(flat.size()), pattern.data(), length,
+                        at, backward, fold);
+        if (hit < 0) {
+            break;
+        }
+        expected.push_back(hit);
+        at = backward ? hit - length : hit + length;
+    }
+    const auto collect = [](std::vector<std::int64_t>& hits) {
+        return [&hits](std::int64_t hit) {
+            hits.push_back(hit);
+            return true;
+        };
+    };
+    std::vector<std::int64_t> found;
+    FindEachInDocument(doc, pattern.data(), length, start, backward, fold, collect(found));
+    EXPECT_EQ(found, expected) << "FindEachInDocument, start " << start;
+    for (const TPath path : Paths) {
+        if (FindPatternPaths::Available(path)) {
+            found.clear();
+            FindPatternPaths::FindEachInDocumentWith(path, doc, pattern.data(), length, start,
+                                                     backward, fold, collect(found));
+            EXPECT_EQ(found, expected) << NameOf(path) << " search, start " << start;
+        }
+    }
+    // Stopped after the first hit, it has passed only that one.
+    if (!expected.empty()) {
+        int calls = 0;
+        FindEachInDocument(doc, pattern.data(), length, start, backward, fold,
+                           [&calls](std::int64_t) { return ++calls < 1; });
+        EXPECT_EQ(calls, 1);
+    }
 }
 
 // The other case of every letter that has one.
@@ -178,6 +220,8 @@ TEST(FindInDocument, OverlappingHitsAcrossBoundariesComeInOrder) {
             FindBoth(doc, bytes, pattern, start, true, true);
             FindBoth(doc, bytes, pattern, start, false, false);
             FindBoth(doc, bytes, pattern, start, true, false);
+            FindEachBoth(doc, bytes, pattern, start, false, true);
+            FindEachBoth(doc, bytes, pattern, start, true, true);
         }
     }
 }
@@ -255,6 +299,7 @@ TEST(FindInDocument, AgreesWithOneBlockOnRandomDocuments) {
                                  << ", length " << length << (backward ? ", backward" : "")
                                  << (fold ? ", fold" : ""));
                     FindBoth(doc, bytes, pattern, start, backward, fold);
+                    FindEachBoth(doc, bytes, pattern, start, backward, fold);
                     if (testing::Test::HasFailure()) {
                         return;
                     }
