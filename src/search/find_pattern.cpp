@@ -1093,8 +1093,7 @@ std::int64_t FindWith(TPath path, const std::uint8_t* data, std::int64_t size,
 }
 
 std::int64_t FindInDocumentWith(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
-                                std::int64_t length, std::int64_t start, bool backward,
-                                bool fold) {
+                                std::int64_t length, std::int64_t start, bool backward, bool fold) {
     return SearchDocument(path, doc, pattern, length, start, backward, fold);
 }
 
@@ -1118,8 +1117,8 @@ std::int64_t FindInDocument(const TByteDocument& doc, const std::uint8_t* patter
     return SearchDocument(path, doc, pattern, length, start, backward, fold);
 }
 
-void FindEachInDocument(const TByteDocument& doc, const std::uint8_t* pattern,
-                        std::int64_t length, std::int64_t start, bool backward, bool fold,
+void FindEachInDocument(const TByteDocument& doc, const std::uint8_t* pattern, std::int64_t length,
+                        std::int64_t start, bool backward, bool fold,
                         const std::function<bool(std::int64_t)>& f) {
     static const TPath path = WidestPath();
     SearchDocument(path, doc, pattern, length, start, backward, fold, f);

@@ -16,9 +16,10 @@ constexpr std::uint8_t FoldByte(std::uint8_t b) {
 //
 // Forward, the candidates are start (0 when start is negative), start + 1, ..., size - length;
 // backward they are min(start, size - length) and each position below it down to 0. The first
-// candidate where every byte agrees is the hit, so a hit always lies wholly inside data. With fold, both sides
-// are compared through FoldByte. An empty pattern, an empty or absent buffer, or a start that
-// leaves no candidate give -1. Nothing is read outside data and pattern, and data is never copied.
+// candidate where every byte agrees is the hit, so a hit always lies wholly inside data. With fold,
+// both sides are compared through FoldByte. An empty pattern, an empty or absent buffer, or a start
+// that leaves no candidate give -1. Nothing is read outside data and pattern, and data is never
+// copied.
 std::int64_t FindPattern(const std::uint8_t* data, std::int64_t size, const std::uint8_t* pattern,
                          std::int64_t length, std::int64_t start, bool backward, bool fold);
 
@@ -32,6 +33,6 @@ std::int64_t FindInDocument(const TByteDocument& doc, const std::uint8_t* patter
 // the previous hit (forward at hit + length, backward at hit - length, so that no two overlap),
 // passed to f in that order until f answers false or no hit is left. One walk over the spans
 // instead of a new search for every hit.
-void FindEachInDocument(const TByteDocument& doc, const std::uint8_t* pattern,
-                        std::int64_t length, std::int64_t start, bool backward, bool fold,
+void FindEachInDocument(const TByteDocument& doc, const std::uint8_t* pattern, std::int64_t length,
+                        std::int64_t start, bool backward, bool fold,
                         const std::function<bool(std::int64_t)>& f);

@@ -19,8 +19,7 @@ std::int64_t FindWith(TPath path, const std::uint8_t* data, std::int64_t size,
                       const std::uint8_t* pattern, std::int64_t length, std::int64_t start,
                       bool backward, bool fold);
 std::int64_t FindInDocumentWith(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
-                                std::int64_t length, std::int64_t start, bool backward,
-                                bool fold);
+                                std::int64_t length, std::int64_t start, bool backward, bool fold);
 void FindEachInDocumentWith(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
                             std::int64_t length, std::int64_t start, bool backward, bool fold,
                             const std::function<bool(std::int64_t)>& f);

@@ -324,10 +324,9 @@ private:
             newest.reserve(survivors);
             for (std::size_t k = Newest.Size() - survivors; k < Newest.Size(); ++k) {
                 const TWalked& w = Newest.At(k);
-                newest.push_back(TReplaceAction::MakeDone(S.Doc, Group,
-                                                          static_cast<std::int32_t>(w.Hit), Area,
-                                                          w.Source, static_cast<std::int32_t>(L),
-                                                          Replacement));
+                newest.push_back(
+                    TReplaceAction::MakeDone(S.Doc, Group, static_cast<std::int32_t>(w.Hit), Area,
+                                             w.Source, static_cast<std::int32_t>(L), Replacement));
             }
             S.Doc.ExchangeRuns(
                 [&](const std::function<void(std::int64_t, std::int64_t)>& f) {

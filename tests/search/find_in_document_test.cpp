@@ -83,9 +83,8 @@ void FindEachBoth(const TByteDocument& doc, const Bytes& flat, const Bytes& patt
     const auto length = static_cast<std::int64_t>(pattern.size());
     std::vector<std::int64_t> expected;
     for (std::int64_t at = start;;) {
-        const std::int64_t hit =
-            FindPattern(flat.data(), static_cast<std::int64_t>(flat.size()), pattern.data(), length,
-                        at, backward, fold);
+        const std::int64_t hit = FindPattern(flat.data(), static_cast<std::int64_t>(flat.size()),
+                                             pattern.data(), length, at, backward, fold);
         if (hit < 0) {
             break;
         }
@@ -191,9 +190,9 @@ TEST_P(FindInDocumentStraddle, FindsTheSameHitAsOneBlock) {
 }
 
 const TStraddle Straddles[] = {
-    {1, 1},  {1, 7},  {2, 1},  {2, 5},   {3, 2},   {7, 3},   {7, 16},  {8, 1},   {8, 5},
-    {8, 24}, {9, 4},  {9, 40}, {16, 7},  {64, 3},  {64, 29}, {64, 200}, {257, 3}, {257, 100},
-    {257, 600},
+    {1, 1},   {1, 7},    {2, 1},   {2, 5},     {3, 2},     {7, 3},  {7, 16},
+    {8, 1},   {8, 5},    {8, 24},  {9, 4},     {9, 40},    {16, 7}, {64, 3},
+    {64, 29}, {64, 200}, {257, 3}, {257, 100}, {257, 600},
 };
 
 std::string StraddleName(const testing::TestParamInfo<TStraddle>& info) {

@@ -513,18 +513,16 @@ TEST_F(RunTest, FindAndMarkStopsWhereMarksCannotBeHad) {
             // On the hit that failed, or, where the marks made are one step, on its newest byte.
             EXPECT_EQ(Cursor(), prompt ? 12 : 3);
             if (prompt) {
-                EXPECT_EQ(MessageTexts(), (Texts{language.Language == LangGerman ? "Markieren?"
-                                                                                  : "Mark?",
-                                                 language.Language == LangGerman ? "Markieren?"
-                                                                                  : "Mark?",
-                                                 language.Message}));
+                EXPECT_EQ(MessageTexts(),
+                          (Texts{language.Language == LangGerman ? "Markieren?" : "Mark?",
+                                 language.Language == LangGerman ? "Markieren?" : "Mark?",
+                                 language.Message}));
                 EXPECT_FALSE(Actions.CanUndo());
             } else {
                 EXPECT_EQ(MessageTexts(), Texts{language.Message});
                 EXPECT_EQ(Host.Progress.back(), "");
-                EXPECT_EQ(Actions.UndoName(), language.Language == LangGerman
-                                                  ? "(2 * Markierung)"
-                                                  : "(2 * Mark)");
+                EXPECT_EQ(Actions.UndoName(),
+                          language.Language == LangGerman ? "(2 * Markierung)" : "(2 * Mark)");
                 Actions.Undo();
                 EXPECT_EQ(MarkCodes(), Bytes(32, 0));
                 EXPECT_FALSE(Actions.CanUndo());

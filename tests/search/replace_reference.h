@@ -40,8 +40,8 @@ inline void Run(TEditorState& s, const TFindFormData& form, TClock& clock, bool 
     // Each search on a flat copy of the document as it stands.
     const auto find = [&](std::int64_t from) {
         const std::vector<std::uint8_t> bytes = s.Doc.BytesOf(0, s.Doc.Size());
-        return FindPattern(bytes.data(), static_cast<std::int64_t>(bytes.size()), pattern.data(),
-                           L, from, backward, !form.CaseCB);
+        return FindPattern(bytes.data(), static_cast<std::int64_t>(bytes.size()), pattern.data(), L,
+                           from, backward, !form.CaseCB);
     };
     const auto areaNow = [&] { return s.Geo.InCharArea(s.Geo.CursorColumn); };
     std::int64_t hits = 0;
