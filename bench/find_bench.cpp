@@ -1,13 +1,15 @@
-// FindPattern over 256 MiB with the pattern absent, so that every row reads the whole buffer;
-// each row beside the C library's memmem (memchr for a single byte) on the same bytes with the
-// same pattern, and beside the memory floor: memchr for a byte the buffer does not hold. A table
-// of the ratios and the goal each row has follows the usual output.
+// FindInDocument over a document of 256 MiB with the pattern absent, so that every row reads the
+// whole document; each row beside the C library's memmem (memchr for a single byte) on the same
+// bytes as one block with the same pattern, beside the memory floor (memchr for a byte the block
+// does not hold), and beside FindPattern on that block, which shows what reading the document
+// span by span costs. A table of the ratios and the goal each row has follows the usual output.
 //
 // The buffers: random bytes (every value but 'q' and 'Q', so that short patterns can be absent),
 // English-like text, a run of 'A's, and "Zt" repeated, where the filter's candidates fail late
 // and the search turns linear. Two more rows find every hit of a common word in the text, call
 // after call, for what starting a search costs.
 
+#include "core/byte_document.h"
 #include "search/find_pattern.h"
 
 #include "bench_support.h"
@@ -57,6 +59,15 @@ public:
 private:
     std::uint8_t* Bytes = nullptr;
 };
+
+// The same bytes as a document, in the store's ordinary chunks, as a load leaves them.
+const TByteDocument* DocumentOf(const TBuffer& data) {
+    auto* doc = new TByteDocument;
+    TContents contents = doc->NewContents();
+    contents.Append(data.data(), static_cast<std::int64_t>(data.size()));
+    doc->Adopt(std::move(contents), false);
+    return doc;
+}
 
 // --- deterministic data ---
 
@@ -246,6 +257,7 @@ struct TRow {
     std::string Name;
     std::string Reference;
     std::string Floor;
+    std::string Flat;
     TGoal Goal;
 };
 
@@ -254,7 +266,24 @@ std::vector<TRow>& Rows() {
     return rows;
 }
 
-void Ours(benchmark::State& st, const TBuffer* data, TBytes pattern, TWay way) {
+void Ours(benchmark::State& st, const TByteDocument* doc, TBytes pattern, TWay way) {
+    const bool backward = way == TWay::Backward || way == TWay::BackwardFold;
+    const bool fold = way == TWay::ForwardFold || way == TWay::BackwardFold;
+    const std::int64_t size = doc->Size();
+    const std::int64_t start = backward ? size : 0;
+    for (auto _ : st) {
+        const std::int64_t found = FindInDocument(
+            *doc, pattern.data(), static_cast<std::int64_t>(pattern.size()), start, backward, fold);
+        if (found != -1) {
+            st.SkipWithError("the pattern was found");
+            break;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) * size);
+}
+
+void Flat(benchmark::State& st, const TBuffer* data, TBytes pattern, TWay way) {
     const bool backward = way == TWay::Backward || way == TWay::BackwardFold;
     const bool fold = way == TWay::ForwardFold || way == TWay::BackwardFold;
     const auto size = static_cast<std::int64_t>(data->size());
@@ -308,9 +337,11 @@ void Configure(benchmark::internal::Benchmark* b) {
         ->ReportAggregatesOnly(true);
 }
 
-// One buffer's rows: its floor, then per pattern the reference and the four ways.
-void Register(const std::string& buffer, const TBuffer* data, std::uint8_t absent,
-              const std::vector<TBytes>& patterns, bool adversarial, bool informational) {
+// One buffer's rows: its floor, then per pattern the reference and the four ways, each on the
+// document and on the block.
+void Register(const std::string& buffer, const TBuffer* data, const TByteDocument* doc,
+              std::uint8_t absent, const std::vector<TBytes>& patterns, bool adversarial,
+              bool informational) {
     const std::string floor = buffer + "/floor";
     Configure(benchmark::RegisterBenchmark(floor.c_str(), Floor, data, absent));
     for (const TBytes& pattern : patterns) {
@@ -324,19 +355,37 @@ void Register(const std::string& buffer, const TBuffer* data, std::uint8_t absen
         Configure(benchmark::RegisterBenchmark(reference.c_str(), Reference, data, pattern));
         for (const TWay way : Ways) {
             const std::string name = group + "/" + NameOf(way);
-            Configure(benchmark::RegisterBenchmark(name.c_str(), Ours, data, pattern, way));
+            const std::string flat = name + "/flat";
+            Configure(benchmark::RegisterBenchmark(name.c_str(), Ours, doc, pattern, way));
+            Configure(benchmark::RegisterBenchmark(flat.c_str(), Flat, data, pattern, way));
             const TGoal goal = informational          ? TGoal::None
                                : adversarial          ? TGoal::Adversarial
                                : way == TWay::Forward ? TGoal::Plain
                                                       : TGoal::Harder;
-            Rows().push_back({name, reference, floor, goal});
+            Rows().push_back({name, reference, floor, flat, goal});
         }
     }
 }
 
 // Every hit of a common word, one call after the other from the position after (before) the
-// last hit, as replacing all or marking all does: the cost of starting a search.
-void OursEveryHit(benchmark::State& st, const TBuffer* data, TBytes pattern, bool backward) {
+// last hit, as Find next does again and again: the cost of starting a search.
+void OursEveryHit(benchmark::State& st, const TByteDocument* doc, TBytes pattern, bool backward) {
+    const std::int64_t size = doc->Size();
+    const auto length = static_cast<std::int64_t>(pattern.size());
+    std::int64_t hits = 0;
+    for (auto _ : st) {
+        hits = 0;
+        for (std::int64_t p =
+                 FindInDocument(*doc, pattern.data(), length, backward ? size : 0, backward, false);
+             p >= 0; p = FindInDocument(*doc, pattern.data(), length, backward ? p - 1 : p + 1,
+                                        backward, false)) {
+            ++hits;
+        }
+    }
+    st.counters["hits"] = static_cast<double>(hits);
+}
+
+void FlatEveryHit(benchmark::State& st, const TBuffer* data, TBytes pattern, bool backward) {
     const auto size = static_cast<std::int64_t>(data->size());
     const auto length = static_cast<std::int64_t>(pattern.size());
     std::int64_t hits = 0;
@@ -346,6 +395,38 @@ void OursEveryHit(benchmark::State& st, const TBuffer* data, TBytes pattern, boo
                                           backward ? size : 0, backward, false);
              p >= 0; p = FindPattern(data->data(), size, pattern.data(), length,
                                      backward ? p - 1 : p + 1, backward, false)) {
+            ++hits;
+        }
+    }
+    st.counters["hits"] = static_cast<double>(hits);
+}
+
+// Every hit that does not overlap the one before, in one walk, as replacing all or marking all
+// finds them; beside it the calls one after the other from behind the last hit on the block.
+void OursEachHit(benchmark::State& st, const TByteDocument* doc, TBytes pattern, bool backward) {
+    const std::int64_t size = doc->Size();
+    std::int64_t hits = 0;
+    for (auto _ : st) {
+        hits = 0;
+        FindEachInDocument(*doc, pattern.data(), static_cast<std::int64_t>(pattern.size()),
+                           backward ? size : 0, backward, false, [&hits](std::int64_t) {
+                               ++hits;
+                               return true;
+                           });
+    }
+    st.counters["hits"] = static_cast<double>(hits);
+}
+
+void FlatEachHit(benchmark::State& st, const TBuffer* data, TBytes pattern, bool backward) {
+    const auto size = static_cast<std::int64_t>(data->size());
+    const auto length = static_cast<std::int64_t>(pattern.size());
+    std::int64_t hits = 0;
+    for (auto _ : st) {
+        hits = 0;
+        for (std::int64_t p = FindPattern(data->data(), size, pattern.data(), length,
+                                          backward ? size : 0, backward, false);
+             p >= 0; p = FindPattern(data->data(), size, pattern.data(), length,
+                                     backward ? p - length : p + length, backward, false)) {
             ++hits;
         }
     }
@@ -369,17 +450,25 @@ void ReferenceEveryHit(benchmark::State& st, const TBuffer* data, TBytes pattern
     st.counters["hits"] = static_cast<double>(hits);
 }
 
-void RegisterEveryHit(const std::string& buffer, const TBuffer* data, const char* word) {
+void RegisterEveryHit(const std::string& buffer, const TBuffer* data, const TByteDocument* doc,
+                      const char* word) {
     const TBytes pattern(word, word + std::strlen(word));
     const std::string group = buffer + "/every '" + word + "'";
     const std::string reference = group + "/memmem";
     Configure(benchmark::RegisterBenchmark(reference.c_str(), ReferenceEveryHit, data, pattern));
     for (const bool backward : {false, true}) {
         const std::string name = group + (backward ? "/backward" : "/forward");
+        const std::string flat = name + "/flat";
+        Configure(benchmark::RegisterBenchmark(name.c_str(), OursEveryHit, doc, pattern, backward));
         Configure(
-            benchmark::RegisterBenchmark(name.c_str(), OursEveryHit, data, pattern, backward));
-        Rows().push_back({name, reference, buffer + "/floor", TGoal::None});
+            benchmark::RegisterBenchmark(flat.c_str(), FlatEveryHit, data, pattern, backward));
+        Rows().push_back({name, reference, buffer + "/floor", flat, TGoal::None});
     }
+    const std::string each = buffer + "/each '" + word + "'/forward";
+    const std::string flat = each + "/flat";
+    Configure(benchmark::RegisterBenchmark(each.c_str(), OursEachHit, doc, pattern, false));
+    Configure(benchmark::RegisterBenchmark(flat.c_str(), FlatEachHit, data, pattern, false));
+    Rows().push_back({each, reference, buffer + "/floor", flat, TGoal::None});
 }
 
 // --- the table of ratios ---
@@ -406,13 +495,14 @@ void PrintTable(const std::map<std::string, double>& medians) {
         const auto it = medians.find(name);
         return it == medians.end() ? -1.0 : it->second;
     };
-    std::printf("\n%-32s %9s %9s %8s %9s %8s  %-28s %s\n", "row", "ours ms", "ref ms", "/ref",
-                "floor ms", "/floor", "goal", "met");
+    std::printf("\n%-32s %9s %9s %8s %9s %8s %9s %7s  %-28s %s\n", "row", "ours ms", "ref ms",
+                "/ref", "floor ms", "/floor", "flat ms", "/flat", "goal", "met");
     for (const TRow& row : Rows()) {
         const double ours = time(row.Name);
         const double ref = time(row.Reference);
         const double floor = time(row.Floor);
-        if (ours < 0 || ref < 0 || floor < 0) {
+        const double flat = time(row.Flat);
+        if (ours < 0 || ref < 0 || floor < 0 || flat < 0) {
             continue; // left out by a filter, or failed
         }
         const char* goal = "";
@@ -434,8 +524,8 @@ void PrintTable(const std::map<std::string, double>& medians) {
             goal = "none";
             break;
         }
-        std::printf("%-32s %9.1f %9.1f %8.2f %9.1f %8.2f  %-28s %s\n", row.Name.c_str(), ours, ref,
-                    ours / ref, floor, ours / floor, goal,
+        std::printf("%-32s %9.1f %9.1f %8.2f %9.1f %8.2f %9.1f %7.2f  %-28s %s\n", row.Name.c_str(),
+                    ours, ref, ours / ref, floor, ours / floor, flat, ours / flat, goal,
                     row.Goal == TGoal::None ? "-"
                     : met                   ? "yes"
                                             : "NO");
@@ -473,7 +563,7 @@ int main(int argc, char** argv) {
         for (const std::int64_t length : Lengths) {
             patterns.push_back(AbsentPattern(random, folded, length, false, replacements));
         }
-        Register("random", &random, 'q', patterns, false, false);
+        Register("random", &random, DocumentOf(random), 'q', patterns, false, false);
     }
     {
         const TBytes folded = Folded(text);
@@ -483,9 +573,10 @@ int main(int argc, char** argv) {
         for (const std::int64_t length : Lengths) {
             patterns.push_back(AbsentPattern(text, folded, length, true, replacements));
         }
-        Register("text", &text, '#', patterns, false, false);
-        RegisterEveryHit("text", &text, "the");
-        RegisterEveryHit("text", &text, "people");
+        const TByteDocument* doc = DocumentOf(text);
+        Register("text", &text, doc, '#', patterns, false, false);
+        RegisterEveryHit("text", &text, doc, "the");
+        RegisterEveryHit("text", &text, doc, "people");
     }
     {
         std::vector<TBytes> patterns;
@@ -494,7 +585,7 @@ int main(int argc, char** argv) {
             pattern.back() = 'B';
             patterns.push_back(pattern);
         }
-        Register("all-A", &run, 'B', patterns, true, false);
+        Register("all-A", &run, DocumentOf(run), 'B', patterns, true, false);
     }
     {
         // The filter passes every other position; the comparison fails at the fourth byte from
@@ -509,7 +600,7 @@ int main(int argc, char** argv) {
             pattern[length - 4] = 'e';
             patterns.push_back(pattern);
         }
-        Register("periodic", &periodic, 'e', patterns, false, true);
+        Register("periodic", &periodic, DocumentOf(periodic), 'e', patterns, false, true);
     }
 
     TMedianReporter reporter;

@@ -227,8 +227,7 @@ struct TEditor {
         const bool area = State.Geo.InCharArea(State.Geo.CursorColumn);
         const auto length = static_cast<std::int32_t>(Pattern.size());
         for (std::int64_t start = 0;;) {
-            const std::int64_t hit =
-                FindPattern(d.Data, d.Size, Pattern.data(), length, start, false, false);
+            const std::int64_t hit = FindInDocument(d, Pattern.data(), length, start, false, false);
             if (hit < 0) {
                 break;
             }
@@ -278,7 +277,7 @@ void ReplaceAll(benchmark::State& st, TSampleOf sample, const TBytes* replacemen
         e.ReplaceAll(*replacement);
     }
     const auto hits = static_cast<std::int64_t>(s->Hits.size());
-    if (e.State.Doc.Size != SizeAfter(*s, hits, *replacement)) {
+    if (e.State.Doc.Size() != SizeAfter(*s, hits, *replacement)) {
         st.SkipWithError("the run did not replace every hit");
     }
     st.counters["messages"] = e.Host.Messages;
@@ -304,7 +303,7 @@ void UndoOrRedo(benchmark::State& st, TSampleOf sample, const TBytes* replacemen
     }
     const auto hits = static_cast<std::int64_t>(s->Hits.size());
     const std::int32_t expected = SizeAfter(*s, redo ? hits : hits - kept, *replacement);
-    if (e.State.Doc.Size != expected || history.CanRedo() == redo) {
+    if (e.State.Doc.Size() != expected || history.CanRedo() == redo) {
         st.SkipWithError("the step did not leave the document and the history expected");
     }
     st.counters["replacements"] = kept;
@@ -323,7 +322,7 @@ void MarkAll(benchmark::State& st) {
     }
     const TBytes marked(Pattern.size(), MarkCode);
     for (const std::int32_t p : s.Hits) {
-        if (std::memcmp(e.State.Doc.Marks + p, marked.data(), marked.size()) != 0) {
+        if (e.State.Doc.MarksOf(p, static_cast<std::int64_t>(marked.size())) != marked) {
             st.SkipWithError("a hit was not marked");
             break;
         }
@@ -340,7 +339,7 @@ void HitByHit(benchmark::State& st) {
         st.ResumeTiming();
         e.ReplaceHitByHit(Longer);
     }
-    if (e.State.Doc.Size != SizeAfter(s, SmallHits, Longer)) {
+    if (e.State.Doc.Size() != SizeAfter(s, SmallHits, Longer)) {
         st.SkipWithError("the loop did not replace every hit");
     }
 }

@@ -8,8 +8,7 @@
 
 std::int64_t TFindCommands::FindPattern(std::int64_t start, bool backward) const {
     const TBytesData& pattern = Form.FindData;
-    return ::FindPattern(S.Doc.Data, S.Doc.Size, pattern.Data(), pattern.Count(), start, backward,
-                         !Form.CaseCB);
+    return FindInDocument(S.Doc, pattern.Data(), pattern.Count(), start, backward, !Form.CaseCB);
 }
 
 void TFindCommands::GoToOrBeep(std::int64_t hit) {
@@ -30,7 +29,7 @@ void TFindCommands::FindMainMenuItemClick() {
         if (Form.BeginCursorRB) {
             start = S.Geo.CursorByteIndex();
         } else {
-            start = backward ? static_cast<std::int64_t>(S.Doc.Size) - 1 : 0;
+            start = backward ? S.Doc.Size() - 1 : 0;
         }
         GoToOrBeep(FindPattern(start, backward));
     }

@@ -2,10 +2,13 @@
 
 #include "search/find_pattern_paths.h"
 
+#include "core/byte_document.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -166,14 +169,14 @@ inline bool Differs1(const std::uint8_t* at, const TPattern& pat, std::int64_t k
 }
 
 // Verifies candidates and keeps count of the bytes compared, so that the search can tell when
-// the comparisons outgrow the scan.
+// the comparisons outgrow the scan. Positions are the document's (or the block's) own, so that a
+// search over many blocks keeps one count.
 template <bool Fold> class TVerifier {
 public:
-    TVerifier(const std::uint8_t* data, const TPattern& pat, std::int64_t origin)
-        : Data(data), Pat(pat), Origin(origin) {}
+    TVerifier(const TPattern& pat, std::int64_t origin) : Pat(pat), Origin(origin) {}
 
-    bool Agrees(std::int64_t p) {
-        const std::uint8_t* at = Data + p;
+    // Whether the pattern stands at `at`.
+    bool Agrees(const std::uint8_t* at) {
         const std::int64_t n = Pat.Length;
         if (n >= 8) {
             std::int64_t k = 0;
@@ -202,7 +205,6 @@ public:
     }
 
 private:
-    const std::uint8_t* Data;
     const TPattern& Pat;
     std::int64_t Origin;
     std::int64_t Work = 0;
@@ -210,53 +212,83 @@ private:
 
 // --- the linear search ---
 
-// Knuth-Morris-Pratt over folded bytes. Forward it tries the candidates from..last, backward
-// from..0 with the pattern reversed, reading the data from the candidate's last byte down.
+// Knuth-Morris-Pratt over folded bytes, fed the data in pieces. Forward it reads the bytes of the
+// candidates upwards; backward it reads them from the highest candidate's last byte down, with
+// the pattern reversed. What it matched so far carries from one piece to the next.
+template <bool Fold, bool Backward> class TLinear {
+public:
+    explicit TLinear(const TPattern& pat)
+        : N(pat.Length), S(static_cast<std::size_t>(N)), Border(static_cast<std::size_t>(N)) {
+        for (std::int64_t k = 0; k < N; ++k) {
+            S[k] = pat.Folded(Backward ? N - 1 - k : k);
+        }
+        // Border[k]: the length of the longest proper border of S[0..k].
+        Border[0] = 0;
+        for (std::int64_t k = 1, b = 0; k < N; ++k) {
+            while (b > 0 && S[k] != S[b]) {
+                b = Border[b - 1];
+            }
+            if (S[k] == S[b]) {
+                ++b;
+            }
+            Border[k] = b;
+        }
+    }
+
+    // Forward, reads data[from .. end - 1]; backward, data[from] down to data[to]. Answers the
+    // index of the byte that completes a match, or -1.
+    std::int64_t Feed(const std::uint8_t* data, std::int64_t from, std::int64_t to) {
+        const std::uint8_t* s = S.data();
+        const std::int64_t* border = Border.data();
+        const std::int64_t n = N;
+        std::int64_t matched = Matched;
+        const auto step = [&](std::uint8_t d) {
+            const std::uint8_t c = Fold ? FoldTable[d] : d;
+            while (matched > 0 && s[matched] != c) {
+                matched = border[matched - 1];
+            }
+            if (s[matched] == c) {
+                ++matched;
+            }
+            return matched == n;
+        };
+        std::int64_t found = -1;
+        if constexpr (Backward) {
+            for (std::int64_t j = from; j >= to; --j) {
+                if (step(data[j])) {
+                    found = j;
+                    break;
+                }
+            }
+        } else {
+            for (std::int64_t j = from; j < to; ++j) {
+                if (step(data[j])) {
+                    found = j;
+                    break;
+                }
+            }
+        }
+        Matched = matched;
+        return found;
+    }
+
+private:
+    std::int64_t N;
+    std::vector<std::uint8_t> S;
+    std::vector<std::int64_t> Border;
+    std::int64_t Matched = 0;
+};
+
+// The linear search of one block: forward the candidates from..last, backward from..0.
 template <bool Fold, bool Backward>
 std::int64_t LinearSearch(const std::uint8_t* data, const TPattern& pat, std::int64_t from,
                           std::int64_t last) {
-    const std::int64_t n = pat.Length;
-    std::vector<std::uint8_t> s(static_cast<std::size_t>(n));
-    for (std::int64_t k = 0; k < n; ++k) {
-        s[k] = pat.Folded(Backward ? n - 1 - k : k);
-    }
-    // border[k]: the length of the longest proper border of s[0..k].
-    std::vector<std::int64_t> border(static_cast<std::size_t>(n));
-    border[0] = 0;
-    for (std::int64_t k = 1, b = 0; k < n; ++k) {
-        while (b > 0 && s[k] != s[b]) {
-            b = border[b - 1];
-        }
-        if (s[k] == s[b]) {
-            ++b;
-        }
-        border[k] = b;
-    }
-    const auto step = [&](std::int64_t& matched, std::uint8_t d) {
-        const std::uint8_t c = Fold ? FoldTable[d] : d;
-        while (matched > 0 && s[matched] != c) {
-            matched = border[matched - 1];
-        }
-        if (s[matched] == c) {
-            ++matched;
-        }
-        return matched == n;
-    };
-    std::int64_t matched = 0;
+    TLinear<Fold, Backward> linear(pat);
     if constexpr (Backward) {
-        for (std::int64_t j = from + n - 1; j >= 0; --j) {
-            if (step(matched, data[j])) {
-                return j;
-            }
-        }
-    } else {
-        for (std::int64_t j = from, end = last + n; j < end; ++j) {
-            if (step(matched, data[j])) {
-                return j - n + 1;
-            }
-        }
+        return linear.Feed(data, from + pat.Length - 1, 0);
     }
-    return -1;
+    const std::int64_t j = linear.Feed(data, from, last + pat.Length);
+    return j < 0 ? -1 : j - pat.Length + 1;
 }
 
 // --- filters ---
@@ -555,20 +587,91 @@ TFilters FiltersOf(TPath path) {
 
 // --- the search ---
 
+// Patterns up to this length are folded on the stack.
+constexpr std::int64_t LocalFoldLength = 256;
+
+// A pattern made ready once for a search over one block or many: folded, its probes chosen, the
+// filters of the path picked.
+class TPrepared {
+public:
+    TPrepared(TPath path, const std::uint8_t* pattern, std::int64_t length, bool fold)
+        : Path(path), Fold(fold), Pat{pattern, nullptr, length} {
+        // A single byte that stands only for itself: the C library's scans, unless AVX2 is at
+        // hand, whose filter reads memory faster than they do.
+        if (length == 1 && (path == TPath::Portable || path == TPath::Sse2) &&
+            (!fold || !HasSmallForm(FoldByte(pattern[0])))) {
+            Memchr = true;
+            Byte = fold ? FoldByte(pattern[0]) : pattern[0];
+        }
+        if (fold) {
+            std::uint8_t* store = Local;
+            if (length > LocalFoldLength) {
+                Heap.resize(static_cast<std::size_t>(2 * length));
+                store = Heap.data();
+            }
+            std::uint8_t* bytes = store;
+            std::uint8_t* cases = store + length;
+            for (std::int64_t k = 0; k < length; ++k) {
+                const std::uint8_t v = FoldByte(pattern[k]);
+                cases[k] = HasSmallForm(v) ? 0x20 : 0;
+                bytes[k] = v | cases[k];
+            }
+            Pat = TPattern{bytes, cases, length};
+        }
+        if (path != TPath::Linear) {
+            const TProbes probes = ChooseProbes(Pat, 0);
+            A = probes.A;
+            B = probes.B;
+            const bool masked = (A.Case | B.Case) != 0;
+            const TFilters filters = FiltersOf(path);
+            Up = filters.Up[masked];
+            Down = filters.Down[masked];
+        }
+    }
+    TPrepared(const TPrepared&) = delete;
+    TPrepared& operator=(const TPrepared&) = delete;
+
+    // The probes for a block whose highest candidate is last.
+    TProbes ProbesUpTo(std::int64_t last) const { return TProbes{A, B, last}; }
+
+    const TPath Path;
+    const bool Fold;
+    TPattern Pat;
+    bool Memchr = false;
+    std::uint8_t Byte = 0;
+    TProbe A;
+    TProbe B;
+    TFilter Up = nullptr;
+    TFilter Down = nullptr;
+
+private:
+    std::uint8_t Local[2 * LocalFoldLength];
+    std::vector<std::uint8_t> Heap;
+};
+
+// What a filtered scan of one block came to: the hit, or the candidate (that failed) at which
+// the comparisons outgrew the scan and the search must turn linear, or neither.
+struct TOutcome {
+    std::int64_t Hit = -1;
+    std::int64_t Turn = -1;
+};
+
+// The candidates from..last (forward) or from..0 (backward) of a block whose first byte lies at
+// base in the whole searched; hit and turn are the block's own indices.
 template <bool Fold>
-std::int64_t SearchUp(TFilter filter, const std::uint8_t* data, const TPattern& pat,
-                      const TProbes& probes, std::int64_t from) {
-    const std::int64_t last = probes.Last;
-    TVerifier<Fold> verifier(data, pat, from);
+TOutcome ScanUp(const TPrepared& pr, TVerifier<Fold>& verifier, const std::uint8_t* data,
+                std::int64_t base, std::int64_t from, std::int64_t last) {
+    const TProbes probes = pr.ProbesUpTo(last);
+    const TFilter filter = pr.Up;
     for (std::int64_t p = from; p <= last;) {
         const TBlock block = filter(probes, data, p, last);
         for (std::uint64_t bits = block.Bits; bits != 0; bits &= bits - 1) {
             const std::int64_t q = block.Base + __builtin_ctzll(bits);
-            if (verifier.Agrees(q)) {
-                return q;
+            if (verifier.Agrees(data + q)) {
+                return {q, -1};
             }
-            if (verifier.Overspent(q)) {
-                return LinearSearch<Fold, false>(data, pat, q + 1, last);
+            if (verifier.Overspent(base + q)) {
+                return {-1, q};
             }
         }
         if (block.Bits == 0) {
@@ -576,23 +679,24 @@ std::int64_t SearchUp(TFilter filter, const std::uint8_t* data, const TPattern& 
         }
         p = block.Next;
     }
-    return -1;
+    return {};
 }
 
 template <bool Fold>
-std::int64_t SearchDown(TFilter filter, const std::uint8_t* data, const TPattern& pat,
-                        const TProbes& probes, std::int64_t from) {
-    TVerifier<Fold> verifier(data, pat, from);
+TOutcome ScanDown(const TPrepared& pr, TVerifier<Fold>& verifier, const std::uint8_t* data,
+                  std::int64_t base, std::int64_t from, std::int64_t last) {
+    const TProbes probes = pr.ProbesUpTo(last);
+    const TFilter filter = pr.Down;
     for (std::int64_t p = from; p >= 0;) {
         const TBlock block = filter(probes, data, p, 0);
         for (std::uint64_t bits = block.Bits; bits != 0;) {
             const int top = 63 - __builtin_clzll(bits);
             const std::int64_t q = block.Base + top;
-            if (verifier.Agrees(q)) {
-                return q;
+            if (verifier.Agrees(data + q)) {
+                return {q, -1};
             }
-            if (verifier.Overspent(q)) {
-                return q == 0 ? -1 : LinearSearch<Fold, true>(data, pat, q - 1, 0);
+            if (verifier.Overspent(base + q)) {
+                return {-1, q};
             }
             bits &= ~(std::uint64_t{1} << top);
         }
@@ -601,78 +705,355 @@ std::int64_t SearchDown(TFilter filter, const std::uint8_t* data, const TPattern
         }
         p = block.Next;
     }
-    return -1;
+    return {};
 }
 
-// Patterns up to this length are folded on the stack.
-constexpr std::int64_t LocalFoldLength = 256;
+// The normalised bounds of a search: the first candidate to try, or none.
+struct TBounds {
+    std::int64_t Last = -1; // the highest candidate
+    std::int64_t From = -1;
+    bool Any = false;
+};
+
+TBounds BoundsOf(std::int64_t size, std::int64_t length, std::int64_t start, bool backward) {
+    TBounds b;
+    if (size <= 0 || length <= 0 || length > size) {
+        return b;
+    }
+    b.Last = size - length;
+    b.From = backward ? std::min(start, b.Last) : std::max<std::int64_t>(start, 0);
+    b.Any = backward ? b.From >= 0 : b.From <= b.Last;
+    return b;
+}
+
+template <bool Fold>
+std::int64_t SearchBlock(const TPrepared& pr, const std::uint8_t* data, std::int64_t from,
+                         std::int64_t last, bool backward) {
+    TVerifier<Fold> verifier(pr.Pat, from);
+    if (backward) {
+        const TOutcome r = ScanDown<Fold>(pr, verifier, data, 0, from, last);
+        if (r.Turn < 0) {
+            return r.Hit;
+        }
+        return r.Turn == 0 ? -1 : LinearSearch<Fold, true>(data, pr.Pat, r.Turn - 1, 0);
+    }
+    const TOutcome r = ScanUp<Fold>(pr, verifier, data, 0, from, last);
+    if (r.Turn < 0) {
+        return r.Hit;
+    }
+    return LinearSearch<Fold, false>(data, pr.Pat, r.Turn + 1, last);
+}
 
 std::int64_t Find(TPath path, const std::uint8_t* data, std::int64_t size,
                   const std::uint8_t* pattern, std::int64_t length, std::int64_t start,
                   bool backward, bool fold) {
-    if (data == nullptr || pattern == nullptr || size <= 0 || length <= 0 || length > size) {
+    if (data == nullptr || pattern == nullptr) {
         return -1;
     }
-    const std::int64_t last = size - length;
-    const std::int64_t from = backward ? std::min(start, last) : std::max<std::int64_t>(start, 0);
-    if (backward ? from < 0 : from > last) {
+    const TBounds bounds = BoundsOf(size, length, start, backward);
+    if (!bounds.Any) {
         return -1;
     }
-
-    // A single byte that stands only for itself: the C library's scans, unless AVX2 is at hand,
-    // whose filter reads memory faster than they do.
-    if (length == 1 && (path == TPath::Portable || path == TPath::Sse2) &&
-        (!fold || !HasSmallForm(FoldByte(pattern[0])))) {
-        const std::uint8_t b = fold ? FoldByte(pattern[0]) : pattern[0];
+    const std::int64_t last = bounds.Last;
+    const std::int64_t from = bounds.From;
+    const TPrepared pr(path, pattern, length, fold);
+    if (pr.Memchr) {
         if (!backward) {
             const void* hit =
-                std::memchr(data + from, b, static_cast<std::size_t>(last - from + 1));
+                std::memchr(data + from, pr.Byte, static_cast<std::size_t>(last - from + 1));
             return hit == nullptr ? -1 : static_cast<const std::uint8_t*>(hit) - data;
         }
 #if defined(__GLIBC__)
-        const void* hit = ::memrchr(data, b, static_cast<std::size_t>(from + 1));
+        const void* hit = ::memrchr(data, pr.Byte, static_cast<std::size_t>(from + 1));
         return hit == nullptr ? -1 : static_cast<const std::uint8_t*>(hit) - data;
 #endif
     }
-
-    std::uint8_t local[2 * LocalFoldLength];
-    std::vector<std::uint8_t> heap;
-    TPattern pat{pattern, nullptr, length};
-    if (fold) {
-        std::uint8_t* store = local;
-        if (length > LocalFoldLength) {
-            heap.resize(static_cast<std::size_t>(2 * length));
-            store = heap.data();
-        }
-        std::uint8_t* bytes = store;
-        std::uint8_t* cases = store + length;
-        for (std::int64_t k = 0; k < length; ++k) {
-            const std::uint8_t v = FoldByte(pattern[k]);
-            cases[k] = HasSmallForm(v) ? 0x20 : 0;
-            bytes[k] = v | cases[k];
-        }
-        pat = TPattern{bytes, cases, length};
-    }
-
     if (path == TPath::Linear) {
         if (backward) {
-            return fold ? LinearSearch<true, true>(data, pat, from, last)
-                        : LinearSearch<false, true>(data, pat, from, last);
+            return fold ? LinearSearch<true, true>(data, pr.Pat, from, last)
+                        : LinearSearch<false, true>(data, pr.Pat, from, last);
         }
-        return fold ? LinearSearch<true, false>(data, pat, from, last)
-                    : LinearSearch<false, false>(data, pat, from, last);
+        return fold ? LinearSearch<true, false>(data, pr.Pat, from, last)
+                    : LinearSearch<false, false>(data, pr.Pat, from, last);
     }
-    const TProbes probes = ChooseProbes(pat, last);
-    const bool masked = (probes.A.Case | probes.B.Case) != 0;
-    const TFilters filters = FiltersOf(path);
+    return fold ? SearchBlock<true>(pr, data, from, last, backward)
+                : SearchBlock<false>(pr, data, from, last, backward);
+}
+
+// --- the search through a document's spans ---
+
+// The spans met by a search, upwards or downwards. The span last looked up is kept, so that a
+// search that starts again inside it (the next of successive searches) cuts it instead of
+// looking it up again.
+class TUpSpans {
+public:
+    explicit TUpSpans(const TByteDocument& doc) : Doc(doc) {}
+    // The span from p to the end of its run.
+    TSpan From(std::int64_t p) {
+        if (p < Kept.Position || p >= Kept.End()) {
+            Kept = Doc.SpanFrom(p);
+            return Kept;
+        }
+        const std::int64_t cut = p - Kept.Position;
+        return TSpan{p, Kept.Length - cut, Kept.Bytes + cut, nullptr};
+    }
+
+private:
+    const TByteDocument& Doc;
+    TSpan Kept;
+};
+
+class TDownSpans {
+public:
+    explicit TDownSpans(const TByteDocument& doc) : Doc(doc) {}
+    // The span from the start of its run up to (not including) p.
+    TSpan To(std::int64_t p) {
+        if (p <= Kept.Position || p > Kept.End()) {
+            Kept = Doc.SpanTo(p);
+            return Kept;
+        }
+        return TSpan{Kept.Position, p - Kept.Position, Kept.Bytes, nullptr};
+    }
+
+private:
+    const TByteDocument& Doc;
+    TSpan Kept;
+};
+
+// A candidate that straddles spans is compared in a small window: the n - 1 bytes before a
+// boundary and the n - 1 after it, copied from the spans (however short they are). Forward, a
+// span first takes the candidates that end in its first n - 1 bytes (the window of the bytes
+// kept from before it and its head), then those wholly inside it; backward, first those that
+// begin in its last n - 1 bytes (the window of its tail and the bytes kept from after it), then
+// those inside. Every candidate is tried once, in the order of a flat search, and the count of
+// the comparisons runs on over the spans, so the search turns linear where a flat one would.
+class TWindow {
+public:
+    explicit TWindow(std::int64_t length) : Keep(length - 1) {
+        if (2 * Keep > static_cast<std::int64_t>(sizeof Local)) {
+            Heap.resize(static_cast<std::size_t>(2 * Keep));
+            Bytes = Heap.data();
+        }
+    }
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+
+    const std::int64_t Keep; // n - 1: the most a window takes from either side
+    std::uint8_t* Bytes = Local;
+    std::int64_t Held = 0; // bytes kept from the spans already passed
+
+private:
+    std::uint8_t Local[2 * (LocalFoldLength - 1)];
+    std::vector<std::uint8_t> Heap;
+};
+
+// The first hit from candidate `from` upwards, or -1.
+template <bool Fold>
+std::int64_t FindUpInDocument(const TPrepared& pr, TUpSpans& spans, std::int64_t size,
+                              std::int64_t from) {
+    const std::int64_t n = pr.Pat.Length;
+    if (pr.Memchr) {
+        for (std::int64_t p = from; p < size;) {
+            const TSpan s = spans.From(p);
+            if (s.Length <= 0) {
+                break;
+            }
+            const void* at = std::memchr(s.Bytes, pr.Byte, static_cast<std::size_t>(s.Length));
+            if (at != nullptr) {
+                return s.Position + (static_cast<const std::uint8_t*>(at) - s.Bytes);
+            }
+            p = s.End();
+        }
+        return -1;
+    }
+    if (pr.Path != TPath::Linear) {
+        TVerifier<Fold> verifier(pr.Pat, from);
+        TWindow w(n);
+        TOutcome r;
+        // The candidates from 0 to last of data, whose first byte lies at base.
+        const auto scan = [&](const std::uint8_t* data, std::int64_t base, std::int64_t last) {
+            r = ScanUp<Fold>(pr, verifier, data, base, 0, last);
+            r.Hit = r.Hit >= 0 ? base + r.Hit : -1;
+            r.Turn = r.Turn >= 0 ? base + r.Turn : -1;
+            return r.Hit < 0 && r.Turn < 0;
+        };
+        for (std::int64_t p = from; p < size;) {
+            const TSpan s = spans.From(p);
+            if (s.Length <= 0) {
+                break;
+            }
+            if (w.Keep > 0) {
+                // The window: the bytes kept from before the span, then its head.
+                const std::int64_t head = std::min(w.Keep, s.Length);
+                std::memcpy(w.Bytes + w.Held, s.Bytes, static_cast<std::size_t>(head));
+                const std::int64_t held = w.Held;
+                if (held > 0 && held + head >= n &&
+                    !scan(w.Bytes, s.Position - held, held + head - n)) {
+                    break;
+                }
+                // The last n - 1 bytes passed, for the next window.
+                if (s.Length >= w.Keep) {
+                    std::memcpy(w.Bytes, s.Bytes + s.Length - w.Keep,
+                                static_cast<std::size_t>(w.Keep));
+                    w.Held = w.Keep;
+                } else {
+                    const std::int64_t total = held + head;
+                    w.Held = std::min(total, w.Keep);
+                    std::memmove(w.Bytes, w.Bytes + total - w.Held,
+                                 static_cast<std::size_t>(w.Held));
+                }
+            }
+            if (s.Length >= n && !scan(s.Bytes, s.Position, s.Length - n)) {
+                break;
+            }
+            p = s.End();
+        }
+        if (r.Turn < 0) {
+            return r.Hit;
+        }
+        from = r.Turn + 1;
+    }
+    TLinear<Fold, false> linear(pr.Pat);
+    for (std::int64_t p = from; p < size;) {
+        const TSpan s = spans.From(p);
+        if (s.Length <= 0) {
+            break;
+        }
+        if (const std::int64_t j = linear.Feed(s.Bytes, 0, s.Length); j >= 0) {
+            return s.Position + j - n + 1;
+        }
+        p = s.End();
+    }
+    return -1;
+}
+
+// The first hit from candidate `from` downwards, or -1.
+template <bool Fold>
+std::int64_t FindDownInDocument(const TPrepared& pr, TDownSpans& spans, std::int64_t from) {
+    const std::int64_t n = pr.Pat.Length;
+#if defined(__GLIBC__)
+    if (pr.Memchr) {
+        for (std::int64_t p = from + 1; p > 0;) {
+            const TSpan s = spans.To(p);
+            if (s.Length <= 0) {
+                break;
+            }
+            const void* at = ::memrchr(s.Bytes, pr.Byte, static_cast<std::size_t>(s.Length));
+            if (at != nullptr) {
+                return s.Position + (static_cast<const std::uint8_t*>(at) - s.Bytes);
+            }
+            p = s.Position;
+        }
+        return -1;
+    }
+#endif
+    if (pr.Path != TPath::Linear) {
+        TVerifier<Fold> verifier(pr.Pat, from);
+        TWindow w(n);
+        TOutcome r;
+        // The candidates from last down to 0 of data, whose first byte lies at base.
+        const auto scan = [&](const std::uint8_t* data, std::int64_t base, std::int64_t last) {
+            r = ScanDown<Fold>(pr, verifier, data, base, last, last);
+            r.Hit = r.Hit >= 0 ? base + r.Hit : -1;
+            r.Turn = r.Turn >= 0 ? base + r.Turn : -1;
+            return r.Hit < 0 && r.Turn < 0;
+        };
+        std::uint8_t* const kept = w.Bytes + w.Keep;
+        for (std::int64_t p = from + n; p > 0;) {
+            const TSpan s = spans.To(p);
+            if (s.Length <= 0) {
+                break;
+            }
+            if (w.Keep > 0) {
+                // The window: the span's tail, then the bytes kept from after it.
+                const std::int64_t tail = std::min(w.Keep, s.Length);
+                std::uint8_t* const window = kept - tail;
+                std::memcpy(window, s.Bytes + s.Length - tail, static_cast<std::size_t>(tail));
+                const std::int64_t held = w.Held;
+                if (held > 0 && tail + held >= n &&
+                    !scan(window, s.End() - tail, tail + held - n)) {
+                    break;
+                }
+                // The first n - 1 bytes passed, for the next window.
+                if (s.Length >= w.Keep) {
+                    std::memcpy(kept, s.Bytes, static_cast<std::size_t>(w.Keep));
+                    w.Held = w.Keep;
+                } else {
+                    w.Held = std::min(tail + held, w.Keep);
+                    std::memmove(kept, window, static_cast<std::size_t>(w.Held));
+                }
+            }
+            if (s.Length >= n && !scan(s.Bytes, s.Position, s.Length - n)) {
+                break;
+            }
+            p = s.Position;
+        }
+        if (r.Turn < 0) {
+            return r.Hit;
+        }
+        if (r.Turn == 0) {
+            return -1;
+        }
+        from = r.Turn - 1;
+    }
+    TLinear<Fold, true> linear(pr.Pat);
+    for (std::int64_t p = from + n; p > 0;) {
+        const TSpan s = spans.To(p);
+        if (s.Length <= 0) {
+            break;
+        }
+        if (const std::int64_t j = linear.Feed(s.Bytes, s.Length - 1, 0); j >= 0) {
+            return s.Position + j;
+        }
+        p = s.Position;
+    }
+    return -1;
+}
+
+// The hits of successive searches, each starting behind the previous hit, until f answers false.
+void SearchDocument(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
+                    std::int64_t length, std::int64_t start, bool backward, bool fold,
+                    const std::function<bool(std::int64_t)>& f) {
+    if (pattern == nullptr) {
+        return;
+    }
+    const std::int64_t size = doc.Size();
+    const TBounds bounds = BoundsOf(size, length, start, backward);
+    if (!bounds.Any) {
+        return;
+    }
+    const TPrepared pr(path, pattern, length, fold);
     if (backward) {
-        const TFilter filter = filters.Down[masked];
-        return fold ? SearchDown<true>(filter, data, pat, probes, from)
-                    : SearchDown<false>(filter, data, pat, probes, from);
+        TDownSpans spans(doc);
+        for (std::int64_t from = bounds.From; from >= 0; from -= length) {
+            const std::int64_t hit = fold ? FindDownInDocument<true>(pr, spans, from)
+                                          : FindDownInDocument<false>(pr, spans, from);
+            if (hit < 0 || !f(hit)) {
+                return;
+            }
+            from = hit;
+        }
+        return;
     }
-    const TFilter filter = filters.Up[masked];
-    return fold ? SearchUp<true>(filter, data, pat, probes, from)
-                : SearchUp<false>(filter, data, pat, probes, from);
+    TUpSpans spans(doc);
+    for (std::int64_t from = bounds.From; from <= bounds.Last; from += length) {
+        const std::int64_t hit = fold ? FindUpInDocument<true>(pr, spans, size, from)
+                                      : FindUpInDocument<false>(pr, spans, size, from);
+        if (hit < 0 || !f(hit)) {
+            return;
+        }
+        from = hit;
+    }
+}
+
+std::int64_t SearchDocument(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
+                            std::int64_t length, std::int64_t start, bool backward, bool fold) {
+    std::int64_t found = -1;
+    SearchDocument(path, doc, pattern, length, start, backward, fold, [&found](std::int64_t hit) {
+        found = hit;
+        return false;
+    });
+    return found;
 }
 
 TPath WidestPath() {
@@ -711,10 +1092,34 @@ std::int64_t FindWith(TPath path, const std::uint8_t* data, std::int64_t size,
     return Find(path, data, size, pattern, length, start, backward, fold);
 }
 
+std::int64_t FindInDocumentWith(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
+                                std::int64_t length, std::int64_t start, bool backward, bool fold) {
+    return SearchDocument(path, doc, pattern, length, start, backward, fold);
+}
+
+void FindEachInDocumentWith(TPath path, const TByteDocument& doc, const std::uint8_t* pattern,
+                            std::int64_t length, std::int64_t start, bool backward, bool fold,
+                            const std::function<bool(std::int64_t)>& f) {
+    SearchDocument(path, doc, pattern, length, start, backward, fold, f);
+}
+
 } // namespace FindPatternPaths
 
 std::int64_t FindPattern(const std::uint8_t* data, std::int64_t size, const std::uint8_t* pattern,
                          std::int64_t length, std::int64_t start, bool backward, bool fold) {
     static const TPath path = WidestPath();
     return Find(path, data, size, pattern, length, start, backward, fold);
+}
+
+std::int64_t FindInDocument(const TByteDocument& doc, const std::uint8_t* pattern,
+                            std::int64_t length, std::int64_t start, bool backward, bool fold) {
+    static const TPath path = WidestPath();
+    return SearchDocument(path, doc, pattern, length, start, backward, fold);
+}
+
+void FindEachInDocument(const TByteDocument& doc, const std::uint8_t* pattern, std::int64_t length,
+                        std::int64_t start, bool backward, bool fold,
+                        const std::function<bool(std::int64_t)>& f) {
+    static const TPath path = WidestPath();
+    SearchDocument(path, doc, pattern, length, start, backward, fold, f);
 }

@@ -2,7 +2,6 @@
 
 #include "core/block_actions.h"
 #include "core/editor_state.h"
-#include "core/run_exchange.h"
 #include "dialogs/find_form_data.h"
 #include "i18n/language.h"
 #include "marks/mark_batch.h"
@@ -13,6 +12,7 @@
 #include "search/run_figures.h"
 
 #include <bit>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -64,28 +64,6 @@ private:
     std::vector<std::uint64_t> Words;
 };
 
-// The runs of an exchange: the set positions of [From, To), Count of them.
-struct TBitRuns {
-    const THitBits& Bits;
-    std::int64_t From;
-    std::int64_t To;
-    std::int64_t Count;
-    template <class F> void Ascending(F f) const {
-        std::int64_t i = 0;
-        Bits.Ascending(From, To, [&](std::int64_t p) {
-            f(i++, p);
-            return true;
-        });
-    }
-    template <class F> void Descending(F f) const {
-        std::int64_t i = Count;
-        Bits.Descending(From, To, [&](std::int64_t p) {
-            f(--i, p);
-            return true;
-        });
-    }
-};
-
 // One run of Replace or Find and mark, from the dialog's closing to its end.
 class TRun {
 public:
@@ -99,7 +77,7 @@ public:
         if (form.BeginCursorRB) {
             Start = S.Geo.CursorByteIndex();
         } else {
-            Start = Backward ? static_cast<std::int64_t>(S.Doc.Size) - 1 : 0;
+            Start = Backward ? S.Doc.Size() - 1 : 0;
         }
         Start0 = Start;
     }
@@ -117,7 +95,12 @@ public:
 
 private:
     std::int64_t Find(std::int64_t start) const {
-        return FindPattern(S.Doc.Data, S.Doc.Size, Pattern.data(), L, start, Backward, Fold);
+        return FindInDocument(S.Doc, Pattern.data(), L, start, Backward, Fold);
+    }
+    // Calls f(hit) for the hits the run finds from start on while the document stays as it is,
+    // each search starting behind the previous hit, until f answers false.
+    template <class F> void FindEach(std::int64_t start, F f) const {
+        FindEachInDocument(S.Doc, Pattern.data(), L, start, Backward, Fold, f);
     }
     bool InCharAreaNow() const { return S.Geo.InCharArea(S.Geo.CursorColumn); }
     std::int64_t NextStart(std::int64_t hit, bool replaced) const {
@@ -178,15 +161,17 @@ private:
         const auto p = static_cast<std::int32_t>(hit);
         if (!Replace) {
             for (std::int32_t i = p; i < p + L; ++i) {
-                if (S.Doc.Marks[i] != Code) {
-                    S.Actions.AddAction(std::make_unique<TMarkAction>(akMark, Group, i, Area, Code),
-                                        true);
+                if (S.Doc.MarkAt(i) != Code) {
                     Recorded = true;
+                    if (!S.Actions.AddAction(
+                            std::make_unique<TMarkAction>(akMark, Group, i, Area, Code), true)) {
+                        return false; // the mark took memory that was not there
+                    }
                 }
             }
             return true;
         }
-        if (WouldBeTooLarge(S.Doc.Size)) {
+        if (WouldBeTooLarge(S.Doc.Size())) {
             ShowTooLarge();
             return false;
         }
@@ -205,29 +190,34 @@ private:
         }
     }
 
+    // Marking changes no byte, so the hits are those of one walk over the document. When a mark
+    // needs memory that is not there, the run stops: what it marked so far stays, as its step
+    // in the history.
     void MarkWithoutPrompts() {
         TMarkBatch batch(S, akMark, Group, Area);
-        for (;;) {
-            const std::int64_t hit = Find(Start);
-            if (hit < 0) {
-                break;
-            }
+        const std::vector<std::uint8_t> codes(static_cast<std::size_t>(L), Code);
+        bool failed = false;
+        FindEach(Start, [&](std::int64_t hit) {
             ++Hits;
             LastHit = hit;
             const std::int64_t before = batch.Count();
-            for (std::int64_t i = hit; i < hit + L; ++i) {
-                batch.Set(static_cast<std::int32_t>(i), Code);
+            try {
+                batch.Assign(static_cast<std::int32_t>(hit), codes.data(),
+                             static_cast<std::int32_t>(L));
+            } catch (const std::bad_alloc&) {
+                failed = true;
+                return false;
             }
             if (batch.Count() != before) {
-                ShowProgress(hit, S.Doc.Size);
+                ShowProgress(hit, S.Doc.Size());
             }
-            Start = NextStart(hit, false);
-            if (!AllMode) {
-                break;
-            }
-        }
+            return AllMode;
+        });
         Recorded = Recorded || batch.Count() > 0;
         batch.Commit();
+        if (failed) {
+            ShowMemoryError(S, MemoryText::FailedDe, MemoryText::FailedEn);
+        }
     }
 
     enum class TStop { Done, Question, TooLarge };
@@ -241,17 +231,17 @@ private:
         for (;;) {
             std::unique_ptr<THitBits> bits;
             try {
-                bits = std::make_unique<THitBits>(S.Doc, S.Doc.Size);
+                bits = std::make_unique<THitBits>(S.Doc, S.Doc.Size());
             } catch (const std::bad_alloc&) {
                 FailPass();
                 return;
             }
             std::int64_t found = 0;
-            for (std::int64_t t = Start, hit = Find(t); hit >= 0; hit = Find(t)) {
+            FindEach(Start, [&](std::int64_t hit) {
                 bits->Set(hit);
                 ++found;
-                t = NextStart(hit, false);
-            }
+                return true;
+            });
             if (found == 0) {
                 return;
             }
@@ -274,7 +264,7 @@ private:
     // Walks the hits of a pass in run order; the replacements walked are Walked of them.
     TStop WalkPass(const THitBits& bits, std::int64_t found) {
         const std::int64_t delta = R - L;
-        std::int64_t size = S.Doc.Size;
+        std::int64_t size = S.Doc.Size();
         Walked = 0;
         Newest.Clear();
         TStop stop = TStop::Done;
@@ -309,9 +299,9 @@ private:
             return AllMode;
         };
         if (Backward) {
-            bits.Descending(0, static_cast<std::int64_t>(S.Doc.Size), visit);
+            bits.Descending(0, S.Doc.Size(), visit);
         } else {
-            bits.Ascending(0, static_cast<std::int64_t>(S.Doc.Size), visit);
+            bits.Ascending(0, S.Doc.Size(), visit);
         }
         return stop;
     }
@@ -326,7 +316,7 @@ private:
         // forward, above it backward.
         const std::int64_t last = Newest.Back().Source;
         const std::int64_t from = Backward ? last : 0;
-        const std::int64_t to = Backward ? static_cast<std::int64_t>(S.Doc.Size) : last + 1;
+        const std::int64_t to = Backward ? S.Doc.Size() : last + 1;
         TActions& history = S.Actions;
         try {
             const auto survivors = static_cast<std::size_t>(history.BatchSurvivors(Walked));
@@ -334,14 +324,20 @@ private:
             newest.reserve(survivors);
             for (std::size_t k = Newest.Size() - survivors; k < Newest.Size(); ++k) {
                 const TWalked& w = Newest.At(k);
-                newest.push_back(TReplaceAction::MakeDone(
-                    S.Doc, Group, static_cast<std::int32_t>(w.Hit), Area, S.Doc.Data + w.Source,
-                    static_cast<std::int32_t>(L), Replacement));
+                newest.push_back(
+                    TReplaceAction::MakeDone(S.Doc, Group, static_cast<std::int32_t>(w.Hit), Area,
+                                             w.Source, static_cast<std::int32_t>(L), Replacement));
             }
-            DocumentEdit::ExchangeRuns(S, TBitRuns{bits, from, to, Walked}, Walked,
-                                       static_cast<std::int32_t>(L), static_cast<std::int32_t>(R),
-                                       [&](std::int64_t) { return Replacement.data(); });
-            S.Doc.ChangeCount += static_cast<std::int32_t>(Walked);
+            S.Doc.ExchangeRuns(
+                [&](const std::function<void(std::int64_t, std::int64_t)>& f) {
+                    std::int64_t i = 0;
+                    bits.Ascending(from, to, [&](std::int64_t p) {
+                        f(i++, p);
+                        return true;
+                    });
+                },
+                Walked, L, R, [&](std::int64_t) { return Replacement.data(); });
+            S.Doc.CountChanges(static_cast<std::int32_t>(Walked));
             history.AddDoneBatch(Walked, std::move(newest));
         } catch (const std::bad_alloc&) {
             FailPass();
@@ -352,7 +348,6 @@ private:
     }
 
     void FailPass() {
-        DocumentEdit::RefitToSize(S);
         S.Host.RequestRelayout();
         ShowMemoryError(S, MemoryText::ReplaceFailedDe, MemoryText::ReplaceFailedEn);
         S.Actions.Forget();

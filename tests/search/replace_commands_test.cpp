@@ -93,7 +93,7 @@ TEST_P(ReplaceAll, ReplacesEveryHitOnceAndUndoesAsOneStep) {
     EXPECT_EQ(Host.Beeps, 0);
     Actions.Undo();
     EXPECT_EQ(DataBytes(), c.Document);
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     Actions.Redo();
     EXPECT_EQ(DataBytes(), c.Result);
 }
@@ -216,12 +216,12 @@ TEST_F(RunTest, UndoOfARunLongerThanTheHistoryTakesBackOnlyWhatIsKept) {
     Form.BeginCursorRB = false;
     Dialog({0x41}, {0x42, 0x42});
     Commands.ReplaceMainMenuItemClick();
-    EXPECT_EQ(Doc.Size, 1800);
+    EXPECT_EQ(Doc.Size(), 1800);
     EXPECT_EQ(Actions.UndoName(), "(344 * Replace)");
     Actions.Undo();
-    EXPECT_EQ(Doc.Size, 1200 + 256);
-    EXPECT_EQ(Doc.ChangeCount, 256);
-    EXPECT_EQ(Bytes(Doc.Data + 765, Doc.Data + 769), (Bytes{0x42, 0x42, 0x00, 0x41}));
+    EXPECT_EQ(Doc.Size(), 1200 + 256);
+    EXPECT_EQ(Doc.ChangeCount(), 256);
+    EXPECT_EQ(Doc.BytesOf(765, 4), (Bytes{0x42, 0x42, 0x00, 0x41}));
     EXPECT_FALSE(Actions.CanUndo());
 }
 
@@ -260,7 +260,7 @@ TEST_F(RunTest, ProgressIsShownWhenItChangesAndEmptiedAtTheEnd) {
     Dialog({0x41}, {});
     Commands.FindAndMarkMainMenuItemClick();
     EXPECT_EQ(Host.Progress, Texts{""});
-    EXPECT_EQ(Doc.Marks[4], 1);
+    EXPECT_EQ(Doc.MarkAt(4), 1);
 }
 
 TEST_F(RunTest, NothingFoundBeepsAndLeavesTheCursorAlone) {
@@ -287,7 +287,7 @@ TEST_F(RunTest, OkStopsAfterTheFirstHit) {
     EXPECT_EQ(Cursor(), 1);
     Dialog({0x41}, {}, frCancel);
     Commands.ReplaceMainMenuItemClick();
-    EXPECT_EQ(Doc.ChangeCount, 1);
+    EXPECT_EQ(Doc.ChangeCount(), 1);
     EXPECT_EQ(Host.Refreshes, 2);
 }
 
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, Prompt, ::testing::ValuesIn(PromptCases), TCas
 
 TEST_F(RunTest, PromptStaysClearOfTheHitsLine) {
     Load(Bytes(16 * 40, 0x00));
-    Doc.Data[16 * 3] = 0x41;
+    Doc.SetByte(16 * 3, 0x41);
     Geo.SetCursorToByte(0, false, false);
     Host.Screen = {100, 1200, 900};
     Host.Answers = {mrNo};
@@ -440,15 +440,20 @@ TEST_F(RunTest, MemoryThatCannotBeHadLeavesTheDocumentUntouched) {
         Bytes Replacement;
         std::size_t Refused; // allocations of this size or more fail
     };
+    // 2047 hits in 4 KiB, each growing by nine bytes with the longer replacement: the document's
+    // growth asks for more than anything else the run needs (the hit list 520 bytes, the copies
+    // of a replacement 10).
     const Case cases[] = {
-        {"growth of the blocks", {0x42, 0x42}, 2 * TByteDocument::CapacityStep},
-        {"the hit list", {0x42}, 1024},
+        {"growth of the document", Bytes(10, 0x42), 1024},
+        {"the hit list", {0x42}, 512},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Host.Messages.clear();
-        Bytes document(TByteDocument::CapacityStep, 0x00);
-        document[10] = document[20] = 0x41;
+        Bytes document(4096, 0x00);
+        for (std::size_t i = 0; i < document.size(); i += 2) {
+            document[i] = 0x41;
+        }
         Load(document);
         Actions.AddAction(
             std::make_unique<TEditAction>(akChangeValue, State.NextGroup(), 0, false, 7), true);
@@ -463,8 +468,67 @@ TEST_F(RunTest, MemoryThatCannotBeHadLeavesTheDocumentUntouched) {
             MessageTexts(),
             Texts{"Operation failed! Possible reason: Not enough memory. Close application!"});
         EXPECT_FALSE(Actions.CanUndo());
-        EXPECT_EQ(Doc.DataCapacity, TByteDocument::CapacityStep);
-        EXPECT_EQ(Doc.ChangeCount, 1);
+        EXPECT_EQ(Doc.MarkMemory(), 0);
+        EXPECT_EQ(Doc.ChangeCount(), 1);
+    }
+}
+
+// Marks are made chunk by chunk, when a byte of the chunk is first marked. Where they cannot be
+// had, find and mark stops at that hit with the message. Without prompts, what it marked before
+// stays and is its undo step; with prompts, each mark is its own action, and the one that fails
+// takes the history with it, as every failed action does.
+TEST_F(RunTest, FindAndMarkStopsWhereMarksCannotBeHad) {
+    const struct {
+        int Language;
+        const char* Message;
+    } languages[] = {
+        {LangEnglish, "Operation failed! Possible reason: Not enough memory."},
+        {LangGerman, "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher."},
+    };
+    for (const auto& language : languages) {
+        for (const bool prompt : {false, true}) {
+            SCOPED_TRACE(testing::Message() << language.Message << (prompt ? ", prompting" : ""));
+            State.Language = language.Language;
+            Host.Messages.clear();
+            Host.Progress.clear();
+            Doc.Clear();
+            Doc.SetChunkSize(8);
+            // Hits at 2 (first chunk), 12 (second) and 20 (third).
+            Bytes document(32, 0x00);
+            for (const std::size_t at : {2, 12, 20}) {
+                document[at] = document[at + 1] = 0x41;
+            }
+            Load(document);
+            Form.BeginCursorRB = false;
+            Form.MarkCode = 3;
+            Host.Answers = {mrYes, mrYes, mrYes};
+            // Memory for the first chunk's marks, none after.
+            Doc.AllocationHook = [this](std::size_t) { return Doc.MarkMemory() == 0; };
+            Dialog({0x41, 0x41}, {}, frAll, prompt);
+            Commands.FindAndMarkMainMenuItemClick();
+            Doc.AllocationHook = nullptr;
+            Bytes marked(32, 0);
+            marked[2] = marked[3] = 3;
+            EXPECT_EQ(MarkCodes(), marked);
+            // On the hit that failed, or, where the marks made are one step, on its newest byte.
+            EXPECT_EQ(Cursor(), prompt ? 12 : 3);
+            if (prompt) {
+                EXPECT_EQ(MessageTexts(),
+                          (Texts{language.Language == LangGerman ? "Markieren?" : "Mark?",
+                                 language.Language == LangGerman ? "Markieren?" : "Mark?",
+                                 language.Message}));
+                EXPECT_FALSE(Actions.CanUndo());
+            } else {
+                EXPECT_EQ(MessageTexts(), Texts{language.Message});
+                EXPECT_EQ(Host.Progress.back(), "");
+                EXPECT_EQ(Actions.UndoName(),
+                          language.Language == LangGerman ? "(2 * Markierung)" : "(2 * Mark)");
+                Actions.Undo();
+                EXPECT_EQ(MarkCodes(), Bytes(32, 0));
+                EXPECT_FALSE(Actions.CanUndo());
+            }
+            EXPECT_EQ(DataBytes(), document);
+        }
     }
 }
 
@@ -473,12 +537,18 @@ TEST_F(RunTest, MemoryThatCannotBeHadLeavesTheDocumentUntouched) {
 TEST_F(RunTest, RunStopsBeforeTheDocumentGrowsPastTheLargestSize) {
     for (const bool prompt : {false, true}) {
         SCOPED_TRACE(prompt ? "prompting" : "all at once");
-        Doc.FitDataCapacity(TByteDocument::MaxSize - 2);
-        Doc.FitMarkCapacity(TByteDocument::MaxSize - 2);
-        Doc.Size = TByteDocument::MaxSize - 2;
-        std::int32_t last = Doc.Size - 1;
-        Doc.Data[last - 1] = Doc.Data[last] = 0x41;
-        Doc.Marks[last - 1] = Doc.Marks[last] = 0;
+        // In chunks so large that the memory they take is handed out untouched, and stays so
+        // but for the bytes at the end the run works on.
+        Doc.Clear();
+        Doc.SetChunkSize(64 << 20);
+        TContents contents = Doc.NewContents();
+        contents.Reserve(TByteDocument::MaxSize - 2);
+        contents.Commit(TByteDocument::MaxSize - 2);
+        Doc.Adopt(std::move(contents), false);
+        ASSERT_EQ(Doc.Size(), TByteDocument::MaxSize - 2);
+        const auto last = static_cast<std::int32_t>(Doc.Size() - 1);
+        const std::uint8_t hits[] = {0x41, 0x41};
+        Doc.Overwrite(last - 1, hits, 2);
         Actions.Forget();
         Relayout();
         Geo.SetCursorToByte(last - 1, false, false);
@@ -493,13 +563,11 @@ TEST_F(RunTest, RunStopsBeforeTheDocumentGrowsPastTheLargestSize) {
         } else {
             EXPECT_EQ(shown, expected);
         }
-        EXPECT_EQ(Doc.Size, TByteDocument::MaxSize);
+        EXPECT_EQ(Doc.Size(), TByteDocument::MaxSize);
         EXPECT_EQ(Actions.UndoName(), "(Replace)");
         Actions.Undo();
-        EXPECT_EQ(Doc.Size, TByteDocument::MaxSize - 2);
-        Doc.FitDataCapacity(0);
-        Doc.FitMarkCapacity(0);
-        Doc.Size = 0;
+        EXPECT_EQ(Doc.Size(), TByteDocument::MaxSize - 2);
+        Doc.Clear();
         Actions.Forget();
     }
 }

@@ -1,8 +1,9 @@
 // The one-pass replace and find-and-mark runs against the plain hit-by-hit loop, on random
 // documents, marks, patterns, replacements, options, answers and clock readings: bytes, marks,
 // history, captions, cursor, ChangeCount, progress texts and messages must all come out the
-// same, and again after Undo and after Redo. VKO_REPLACE_ROUNDS and VKO_REPLACE_SEED widen or
-// repeat the search.
+// same, and again after Undo and after Redo. The one-pass side holds its document in chunks of
+// a random, mostly tiny size, so that hits, replacements and marks straddle chunks.
+// VKO_REPLACE_ROUNDS and VKO_REPLACE_SEED widen or repeat the search.
 
 #include "replace_reference.h"
 
@@ -90,6 +91,7 @@ struct TRound {
     std::uint32_t AnswerSeed = 0;
     bool German = false;
     bool Hex = true;
+    std::int64_t Chunk = TByteDocument::DefaultChunkSize; // of the one-pass side
 };
 
 TRound MakeRound(std::mt19937& rng) {
@@ -128,11 +130,13 @@ TRound MakeRound(std::mt19937& rng) {
     r.AnswerSeed = rng();
     r.German = pick(4) == 0;
     r.Hex = pick(3) != 0;
+    r.Chunk = pick(4) == 0 ? TByteDocument::DefaultChunkSize : 1 + pick(pick(2) == 0 ? 8 : 100);
     return r;
 }
 
-void Prepare(TSide& side, const TRound& r) {
+void Prepare(TSide& side, const TRound& r, std::int64_t chunk) {
     TEditorState& s = side.State;
+    s.Doc.SetChunkSize(chunk);
     s.Language = r.German ? LangGerman : LangEnglish;
     if (!r.Hex) {
         s.Geo.HexMode = false;
@@ -187,14 +191,15 @@ std::string Describe(const TAction& a) {
 std::string Snapshot(TSide& side) {
     TEditorState& s = side.State;
     std::ostringstream o;
-    o << "size " << s.Doc.Size << " changes " << s.Doc.ChangeCount << " groups "
-      << s.Doc.GroupCounter << "\nbytes";
-    for (std::int32_t i = 0; i < s.Doc.Size; ++i) {
-        o << " " << int(s.Doc.Data[i]);
+    // The next group number tells how many were taken; both sides take one more alike.
+    o << "size " << s.Doc.Size() << " changes " << s.Doc.ChangeCount() << " groups "
+      << s.NextGroup() << "\nbytes";
+    for (const std::uint8_t b : s.Doc.BytesOf(0, s.Doc.Size())) {
+        o << " " << int(b);
     }
     o << "\nmarks";
-    for (std::int32_t i = 0; i < s.Doc.Size; ++i) {
-        o << " " << int(s.Doc.Marks[i]);
+    for (const std::uint8_t m : s.Doc.MarksOf(0, s.Doc.Size())) {
+        o << " " << int(m);
     }
     o << "\ncursor " << s.Geo.CursorColumn << "," << s.Geo.CursorLine << " top " << s.Geo.TopLine
       << "\nundo " << s.Actions.UndoName() << " redo " << s.Actions.RedoName() << " index "
@@ -234,8 +239,8 @@ TEST(ReplaceEquivalence, OnePassRunsLeaveWhatTheHitByHitLoopLeaves) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
         TSide fast;
         TSide plain;
-        Prepare(fast, r);
-        Prepare(plain, r);
+        Prepare(fast, r, r.Chunk);
+        Prepare(plain, r, TByteDocument::DefaultChunkSize);
 
         TReplaceCommands commands(fast.State, fast.Form, fast.Dialogs, fast.Clock);
         fast.Dialogs.Answers.push_back([&](TFindFormData&) { return r.All ? frAll : frOk; });

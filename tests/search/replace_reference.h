@@ -34,11 +34,14 @@ inline void Run(TEditorState& s, const TFindFormData& form, TClock& clock, bool 
     if (form.BeginCursorRB) {
         start = s.Geo.CursorByteIndex();
     } else {
-        start = backward ? s.Doc.Size - 1 : 0;
+        start = backward ? s.Doc.Size() - 1 : 0;
     }
     const std::int64_t start0 = start;
+    // Each search on a flat copy of the document as it stands.
     const auto find = [&](std::int64_t from) {
-        return FindPattern(s.Doc.Data, s.Doc.Size, pattern.data(), L, from, backward, !form.CaseCB);
+        const std::vector<std::uint8_t> bytes = s.Doc.BytesOf(0, s.Doc.Size());
+        return FindPattern(bytes.data(), static_cast<std::int64_t>(bytes.size()), pattern.data(), L,
+                           from, backward, !form.CaseCB);
     };
     const auto areaNow = [&] { return s.Geo.InCharArea(s.Geo.CursorColumn); };
     std::int64_t hits = 0;
@@ -52,7 +55,7 @@ inline void Run(TEditorState& s, const TFindFormData& form, TClock& clock, bool 
     bool recorded = false;
     bool end = false;
     const auto progress = [&](std::int64_t hit) {
-        const std::int64_t e = backward ? 0 : s.Doc.Size - 1;
+        const std::int64_t e = backward ? 0 : s.Doc.Size() - 1;
         if (e == start0) {
             return;
         }
@@ -128,7 +131,7 @@ inline void Run(TEditorState& s, const TFindFormData& form, TClock& clock, bool 
         if (doIt) {
             const auto p = static_cast<std::int32_t>(hit);
             if (replace) {
-                if (s.Doc.Size + R - L > TByteDocument::MaxSize) {
+                if (s.Doc.Size() + R - L > TByteDocument::MaxSize) {
                     s.Host.MessageDialog(s.Language == 7
                                              ? "Vorgang fehlgeschlagen! Vermutlich nicht genug "
                                                "Speicher."
@@ -150,7 +153,7 @@ inline void Run(TEditorState& s, const TFindFormData& form, TClock& clock, bool 
                 }
             } else {
                 for (std::int32_t i = p; i < p + L; ++i) {
-                    if (s.Doc.Marks[i] != form.MarkCode) {
+                    if (s.Doc.MarkAt(i) != form.MarkCode) {
                         recorded = true;
                         s.Actions.AddAction(
                             std::make_unique<TMarkAction>(akMark, group, i, area, form.MarkCode),
