@@ -1,5 +1,5 @@
 // Compare with on a 256 MiB document, each pass beside a plain reference over the same bytes in
-// the same process: the counting pass beside reading the file and memcmp of what was read, the
+// one piece in the same process: the counting pass beside reading the file and memcmp of what was read, the
 // marking pass beside a memset of the marks.
 //
 // The counting pass alone is timed by answering the question with No; the marking pass is the
@@ -39,6 +39,9 @@ struct Editor : TEditorFixture {
     TCompareCommands Comparer{State, Files};
     std::string Identical = Folder() + "/identical.bin";
     std::string Every100th = Folder() + "/every100th.bin";
+    // The document's bytes and a block of marks in one piece, for the references.
+    std::vector<std::uint8_t> Flat;
+    std::vector<std::uint8_t> FlatMarks = std::vector<std::uint8_t>(DocumentSize, 0);
 
     Editor() {
         std::vector<std::uint8_t> bytes(DocumentSize);
@@ -47,6 +50,7 @@ struct Editor : TEditorFixture {
             b = static_cast<std::uint8_t>(random.Next());
         }
         Load(bytes);
+        Flat = bytes;
         Write(Identical, bytes);
         for (std::size_t i = 0; i < bytes.size(); i += 100) {
             bytes[i] ^= 0xFF;
@@ -64,7 +68,7 @@ struct Editor : TEditorFixture {
         Comparer.CompareMenuItemClick();
     }
     void Reset() {
-        std::memset(Doc.Marks, 0, DocumentSize);
+        Doc.ClearAllMarks();
         Actions.Forget();
         Host.Messages.clear();
         Host.Progress.clear();
@@ -107,7 +111,7 @@ void BM_ReadAndMemcmp(benchmark::State& st) {
         std::int64_t at = 0;
         int sum = 0;
         for (ssize_t r; (r = ::read(fd, block.data(), block.size())) > 0; at += r) {
-            sum += std::memcmp(block.data(), e.Doc.Data + at, static_cast<std::size_t>(r));
+            sum += std::memcmp(block.data(), e.Flat.data() + at, static_cast<std::size_t>(r));
         }
         ::close(fd);
         benchmark::DoNotOptimize(sum);
@@ -117,7 +121,7 @@ void BM_ReadAndMemcmp(benchmark::State& st) {
 void BM_MemsetOfMarks(benchmark::State& st) {
     Editor& e = Shared();
     for (auto _ : st) {
-        std::memset(e.Doc.Marks, 0, DocumentSize);
+        std::memset(e.FlatMarks.data(), 0, DocumentSize);
         benchmark::ClobberMemory();
     }
 }

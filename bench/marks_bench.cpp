@@ -1,5 +1,6 @@
-// The mark batches and walks on a 64 MiB document, each beside a plain reference over the same
-// bytes in the same process: memchr, memset, memcmp and a plain write or read of the file.
+// The mark batches and walks on a 64 MiB document, each beside a plain reference over as many
+// bytes in one piece in the same process: memchr, memset, memcmp and a plain write or read of
+// the file.
 
 #include "marks/mark_commands.h"
 #include "marks/marks_codec.h"
@@ -53,14 +54,22 @@ std::string Folder() {
 }
 
 void EveryByte(Editor& e, std::uint8_t code) {
-    std::memset(e.Doc.Marks, code, DocumentSize);
+    e.Doc.FillMarks(0, DocumentSize, code);
+}
+
+const std::vector<std::uint8_t>& EverySeventhCodes() {
+    static const std::vector<std::uint8_t> codes = [] {
+        std::vector<std::uint8_t> c(DocumentSize, 0);
+        for (std::int32_t i = 0; i < DocumentSize; i += 7) {
+            c[i] = static_cast<std::uint8_t>(i % 6 + 1);
+        }
+        return c;
+    }();
+    return codes;
 }
 
 void EverySeventh(Editor& e) {
-    std::memset(e.Doc.Marks, 0, DocumentSize);
-    for (std::int32_t i = 0; i < DocumentSize; i += 7) {
-        e.Doc.Marks[i] = static_cast<std::uint8_t>(i % 6 + 1);
-    }
+    e.Doc.WriteMarks(0, EverySeventhCodes().data(), DocumentSize);
 }
 
 // --- Unmark all ---
@@ -108,11 +117,13 @@ void BM_MemsetOfMarks(benchmark::State& st) {
 template <typename Command> void Walk(benchmark::State& st, bool data, Command command) {
     Editor& e = Shared();
     EveryByte(e, 0);
-    e.Doc.Marks[DocumentSize - 1] = mcBlue;
+    e.Doc.SetMark(DocumentSize - 1, mcBlue);
+    std::vector<std::uint8_t>& bytes = Buffer();
     if (data) {
-        std::memset(e.Doc.Data, 0x11, DocumentSize);
-        e.Doc.Data[0] = 0x5A;
-        e.Doc.Data[DocumentSize - 1] = 0x5A;
+        std::memset(bytes.data(), 0x11, DocumentSize);
+        bytes.front() = 0x5A;
+        bytes.back() = 0x5A;
+        e.Doc.Overwrite(0, bytes.data(), DocumentSize);
     }
     e.Reset();
     for (auto _ : st) {
@@ -124,7 +135,10 @@ template <typename Command> void Walk(benchmark::State& st, bool data, Command c
         e.Geo.SetCursorToByte(0, false, false);
         st.ResumeTiming();
     }
-    std::memset(e.Doc.Data, 0x5A, DocumentSize);
+    if (data) {
+        std::memset(bytes.data(), 0x5A, DocumentSize);
+        e.Doc.Overwrite(0, bytes.data(), DocumentSize);
+    }
 }
 
 void BM_NextMarkAtTheFarEnd(benchmark::State& st) {
@@ -182,22 +196,23 @@ void BM_OpenMarks(benchmark::State& st) {
     }
 }
 
-// The references: one memcmp over the marks, then the file's bytes written (and flushed, as
-// every save is) or read back with plain system calls.
+// The references: one memcmp over the marks in one piece, then the file's bytes written (and
+// flushed, as every save is) or read back with plain system calls.
 struct PlainFile {
     Editor& E = Shared();
     std::vector<std::uint8_t>& Copy = Buffer();
+    const std::vector<std::uint8_t>& Marks = EverySeventhCodes();
     std::string Name = Folder() + "/plain.mrk";
     std::vector<std::uint8_t> Bytes;
 
     PlainFile() {
         EverySeventh(E);
-        const TEncodedMarks file = EncodeMarksFile(E.Doc.Marks, DocumentSize, nullptr);
+        const TEncodedMarks file = EncodeMarksFile(E.Doc, nullptr);
         Bytes.assign(file.data(), file.data() + file.size());
-        std::memcpy(Copy.data(), E.Doc.Marks, DocumentSize);
+        E.Doc.CopyOut(0, DocumentSize, nullptr, Copy.data());
     }
     void Compare() const {
-        benchmark::DoNotOptimize(std::memcmp(Copy.data(), E.Doc.Marks, DocumentSize));
+        benchmark::DoNotOptimize(std::memcmp(Copy.data(), Marks.data(), DocumentSize));
     }
     void Write(bool flush) const {
         const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -20,28 +20,33 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // A document of size bytes with varied values and a few marks of every colour on its first page.
 struct TPrintedDocument {
-    std::vector<std::uint8_t> Data;
-    std::vector<std::uint8_t> Marks;
+    TByteDocument Doc;
 
-    explicit TPrintedDocument(std::size_t size) : Data(size), Marks(size, mcNone) {
-        for (std::size_t i = 0; i < size; i += 4096) {
-            const std::size_t n = std::min<std::size_t>(4096, size - i);
+    explicit TPrintedDocument(std::size_t size) {
+        TContents contents = Doc.NewContents();
+        std::vector<std::uint8_t> piece(std::min<std::size_t>(size, 1 << 20));
+        for (std::size_t i = 0; i < size; i += piece.size()) {
+            const std::size_t n = std::min(piece.size(), size - i);
             for (std::size_t k = 0; k < n; ++k) {
-                Data[i + k] = static_cast<std::uint8_t>((i + k) * 7 + 0x20);
+                piece[k] = static_cast<std::uint8_t>((i + k) * 7 + 0x20);
             }
+            contents.Append(piece.data(), static_cast<std::int64_t>(n));
         }
+        Doc.Adopt(std::move(contents), false);
         for (std::size_t i = 0; i < std::min<std::size_t>(size, 1024); i += 37) {
-            Marks[i] = static_cast<std::uint8_t>(mcRed + i % MarkColorCount);
+            Doc.SetMark(static_cast<std::int64_t>(i),
+                        static_cast<std::uint8_t>(mcRed + i % MarkColorCount));
         }
     }
 
-    TPrintListing Listing() const { return HexListing(Data, Marks, u"/home/user/big.bin"); }
+    TPrintListing Listing() const { return HexListing(Doc, u"/home/user/big.bin"); }
 };
 
 // Quietly accepts whatever the job reports.

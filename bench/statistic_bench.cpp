@@ -1,11 +1,13 @@
-// CountBytes over 256 MiB of zeros and of random bytes, all unmarked, beside a plain counting loop
-// with four tables over the same bytes. Each iteration runs both, in turns, so a slow spell of the
+// CountBytes over a document of 256 MiB of zeros and of random bytes, all unmarked, beside a plain
+// counting loop with four tables over the same bytes in one piece. Each iteration runs both, in turns, so a slow spell of the
 // machine falls on both; the row's time is ours, and its counters give the reference's time and
 // ours divided by it (the goal is at most 1.3).
 
 #include "reports/statistic_report.h"
 
 #include "bench_support.h"
+#include "core/byte_document.h"
+#include "support/document_bytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,9 +39,15 @@ const std::vector<std::uint8_t>& RandomBytes() {
     return b;
 }
 
-const std::vector<std::uint8_t>& NoMarks() {
-    static const std::vector<std::uint8_t> b(Size, 0);
-    return b;
+// The bytes as an unmarked document (one at a time).
+const TByteDocument& DocumentOf(const std::vector<std::uint8_t>& bytes) {
+    static TByteDocument document;
+    static const std::vector<std::uint8_t>* holds = nullptr;
+    if (holds != &bytes) {
+        ReplaceDocument(document, bytes);
+        holds = &bytes;
+    }
+    return document;
 }
 
 // The textbook histogram: four tables in turn, summed at the end. Data only: the marks of the
@@ -71,14 +79,14 @@ template <typename F> double Seconds(F&& f) {
 }
 
 void CountBytesBeside(benchmark::State& st, const std::vector<std::uint8_t>& data) {
-    const std::uint8_t* marks = NoMarks().data();
+    const TByteDocument& document = DocumentOf(data);
     double ours = 0;
     double reference = 0;
     bool oursFirst = true;
     for (auto _ : st) {
         double t = 0;
         const auto runOurs = [&] {
-            t = Seconds([&] { benchmark::DoNotOptimize(CountBytes(data.data(), marks, Size)); });
+            t = Seconds([&] { benchmark::DoNotOptimize(CountBytes(document)); });
         };
         const auto runReference = [&] {
             reference += Seconds([&] { benchmark::DoNotOptimize(PlainCount(data.data(), Size)); });

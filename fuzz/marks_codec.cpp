@@ -1,7 +1,8 @@
 // The marks-file codec over arbitrary run bytes and marks: the block decoder, fed in pieces of
 // any size, hands on exactly the codes of a plain run-by-run model, in whole blocks, in order,
 // never past the document, codes 0 .. 7 only; UnpackRuns stays within the room it was promised;
-// encoding is the model's shortest run list and decodes to the same marks.
+// encoding, over documents in spans of any length, is the model's shortest run list and decodes
+// to the same marks.
 
 #include "marks/marks_codec.h"
 #include "fuzz_check.h"
@@ -99,12 +100,14 @@ Bytes Decode(const Bytes& runs, std::int64_t size, const std::vector<std::size_t
     return out;
 }
 
-void CheckEncoding(const Bytes& marks, bool withProgress) {
+// Encodes marks as those of a document in spans of chunk positions.
+void CheckEncoding(const Bytes& marks, std::int64_t chunk, bool withProgress) {
+    TByteDocument document;
+    document.SetChunkSize(chunk);
+    ReplaceDocument(document, Bytes(marks.size(), 0), marks);
     TRecordingHost host;
     TProgressSteps progress(host, static_cast<std::int64_t>(marks.size()), -1);
-    const TEncodedMarks file = EncodeMarksFile(marks.empty() ? nullptr : marks.data(),
-                                               static_cast<std::int64_t>(marks.size()),
-                                               withProgress ? &progress : nullptr);
+    const TEncodedMarks file = EncodeMarksFile(document, withProgress ? &progress : nullptr);
     FUZZ_CHECK(file.size() >= MarksFileIdentLength);
     FUZZ_CHECK(std::equal(MarksFileIdent, MarksFileIdent + MarksFileIdentLength, file.data()));
     const Bytes runs(file.data() + MarksFileIdentLength, file.data() + file.size());
@@ -155,13 +158,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Encoding: the marks just read, and the run bytes taken as marks themselves.
+    // The document's spans, taken from its size so that the input keeps its meaning.
+    const std::int64_t chunks[] = {TByteDocument::DefaultChunkSize, 1, 5, 64};
+    const std::int64_t chunk = chunks[documentSize % 4];
     Bytes marks = decoded;
     marks.resize(static_cast<std::size_t>(documentSize), 0);
-    CheckEncoding(marks, withProgress);
+    CheckEncoding(marks, chunk, withProgress);
     Bytes noisy = runs;
     for (std::uint8_t& m : noisy) {
         m %= 8;
     }
-    CheckEncoding(noisy, !withProgress);
+    CheckEncoding(noisy, chunk, !withProgress);
     return 0;
 }

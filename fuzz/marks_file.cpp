@@ -59,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes[i] = static_cast<std::uint8_t>(fill + i * step);
         oldMarks[i] = static_cast<std::uint8_t>((fill ^ (i * step / 7)) % 8);
     }
+    // Spans of several lengths, taken from the size so that the input keeps its meaning.
+    const std::int64_t chunks[] = {TByteDocument::DefaultChunkSize, 3, 1000};
+    f.Doc.SetChunkSize(chunks[documentSize % 3]);
     f.Load(bytes, oldMarks);
 
     enum { Whole, Flipped, Short, OpenFault, ReadFault, Kinds };
@@ -84,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cmd.MarkOpenMainMenuItemClick();
 
     FUZZ_CHECK(f.DataBytes() == bytes);
-    FUZZ_CHECK(f.Doc.Size == static_cast<std::int32_t>(documentSize));
+    FUZZ_CHECK(f.Doc.Size() == static_cast<std::int64_t>(documentSize));
     if (documentSize == 0) {
         // Nothing to mark: no dialog either.
         FUZZ_CHECK(f.Host.OpenRequests.empty() && f.Host.Messages.empty());

@@ -1,5 +1,6 @@
 #include "marks/compare_commands.h"
 
+#include "core/action.h"
 #include "core/editor_state.h"
 #include "files/file_commands.h"
 #include "marks/mark_batch.h"
@@ -47,7 +48,7 @@ TCompareCommands::TCompareCommands(TEditorState& state, const TFileCommands& fil
 
 void TCompareCommands::CompareMenuItemClick() {
     TByteDocument& d = State.Doc;
-    if (d.Data == nullptr || d.Size <= 0) {
+    if (!d.HasData()) {
         return;
     }
     const int language = State.Language;
@@ -69,7 +70,7 @@ void TCompareCommands::CompareMenuItemClick() {
                            TMsgDlgType::Error, mbOKOnly, 0);
     };
     std::vector<std::uint8_t> block(static_cast<std::size_t>(ReadBlock));
-    const std::int64_t size = d.Size;
+    const std::int64_t size = d.Size();
 
     // Counting: only the bytes both have are compared.
     std::int64_t fileSize = 0;
@@ -89,7 +90,11 @@ void TCompareCommands::CompareMenuItemClick() {
                 readFailed();
                 return;
             }
-            differing += MarkScan::CountDifferences(block.data(), d.Data + fileSize, 0, got);
+            d.Forward(fileSize, fileSize + got, [&](const TSpan& s) {
+                const std::uint8_t* read = block.data() + (s.Position - fileSize);
+                differing += MarkScan::CountDifferences(s.Bytes, read, 0, s.Length);
+                return true;
+            });
             fileSize += got;
             ended = got < n;
         }
@@ -136,16 +141,26 @@ void TCompareCommands::CompareMenuItemClick() {
             }
             ended = common < to - from;
         }
-        const std::uint8_t* data = d.Data + from;
-        if (common == to - from && MarkScan::FindDifference(data, block.data(), 0, common) < 0) {
+        // The block's bytes and codes stand for the document positions from .. to - 1.
+        const auto read = [&](const TSpan& s) { return block.data() + (s.Position - from); };
+        if (common == to - from && d.Forward(from, to, [&](const TSpan& s) {
+                return MarkScan::FindDifference(s.Bytes, read(s), 0, s.Length) < 0;
+            })) {
             // The usual case: equal bytes, whose marks all go.
             batch.Clear(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
         } else {
             const std::int64_t n = to - from;
-            MarkScan::DifferenceCodes(data, block.data(), common, mcRed, codes.data());
+            d.Forward(from, from + common, [&](const TSpan& s) {
+                MarkScan::DifferenceCodes(s.Bytes, read(s), s.Length, mcRed,
+                                          codes.data() + (s.Position - from));
+                return true;
+            });
             std::fill(codes.begin() + common, codes.begin() + n, mcYellow);
-            batch.Assign(static_cast<std::int32_t>(from), codes.data(),
-                         static_cast<std::int32_t>(n));
+            // Marks are made only for the chunks where bytes differ.
+            if (!batch.Assign(static_cast<std::int32_t>(from), codes.data(),
+                              static_cast<std::int32_t>(n))) {
+                break;
+            }
         }
         from = to;
     }
@@ -154,7 +169,9 @@ void TCompareCommands::CompareMenuItemClick() {
     State.Actions.UpdateView();
     host.InvalidateView();
     host.PaintPendingUpdates();
-    if (!ok) {
+    if (batch.Failed()) {
+        ShowMemoryError(State, MemoryText::FailedDe, MemoryText::FailedEn);
+    } else if (!ok) {
         readFailed();
     }
     host.RefreshCommandState();

@@ -8,6 +8,56 @@
 
 #include <memory>
 
+namespace {
+
+// The first (last) index of a span whose mark is code (-1: any mark), -1 when none. A span
+// without marks is passed over at once, and every position of it is unmarked.
+std::int64_t FindMark(const TSpan& s, int code) {
+    if (s.Marks == nullptr) {
+        return code == 0 ? 0 : -1;
+    }
+    return code < 0 ? MarkScan::FindNonZero(s.Marks, 0, s.Length)
+                    : MarkScan::FindByte(s.Marks, 0, s.Length, static_cast<std::uint8_t>(code));
+}
+
+std::int64_t FindLastMark(const TSpan& s, int code) {
+    if (s.Marks == nullptr) {
+        return code == 0 ? s.Length - 1 : -1;
+    }
+    return code < 0 ? MarkScan::FindLastNonZero(s.Marks, 0, s.Length)
+                    : MarkScan::FindLastByte(s.Marks, 0, s.Length, static_cast<std::uint8_t>(code));
+}
+
+// The document position of the first hit find(span) answers over the spans of [from, to),
+// walked forward (LastHit: backward, find answering the last index); -1 when none.
+template <class Find>
+std::int64_t FirstHit(const TByteDocument& d, std::int64_t from, std::int64_t to, Find&& find) {
+    std::int64_t hit = -1;
+    d.Forward(from, to, [&](const TSpan& s) {
+        const std::int64_t i = find(s);
+        if (i >= 0) {
+            hit = s.Position + i;
+        }
+        return i < 0;
+    });
+    return hit;
+}
+
+template <class Find>
+std::int64_t LastHit(const TByteDocument& d, std::int64_t from, std::int64_t to, Find&& find) {
+    std::int64_t hit = -1;
+    d.Backward(from, to, [&](const TSpan& s) {
+        const std::int64_t i = find(s);
+        if (i >= 0) {
+            hit = s.Position + i;
+        }
+        return i < 0;
+    });
+    return hit;
+}
+
+} // namespace
+
 bool TMarkCommands::InChars() const {
     return S.Geo.InCharArea(S.Geo.CursorColumn);
 }
@@ -22,7 +72,7 @@ void TMarkCommands::GoToOrBeep(std::int64_t hit) {
 
 void TMarkCommands::MarkCursorByte(std::uint8_t code) {
     const std::int32_t i = S.Geo.CursorByteIndex();
-    if (S.Doc.Marks != nullptr && i >= 0 && i < S.Doc.Size && S.Doc.Marks[i] != code) {
+    if (i >= 0 && i < S.Doc.Size() && S.Doc.MarkAt(i) != code) {
         S.Actions.AddAction(std::make_unique<TMarkAction>(code == 0 ? akUnmark : akMark,
                                                           S.NextGroup(), i, InChars(), code),
                             true);
@@ -32,13 +82,14 @@ void TMarkCommands::MarkCursorByte(std::uint8_t code) {
 
 void TMarkCommands::DoUnmarkAll() {
     TByteDocument& d = S.Doc;
-    if (d.Size > 0 && d.Marks != nullptr) {
+    if (d.HasData()) {
+        const std::int64_t size = d.Size();
         TMarkBatch batch(S, akUnmark, S.NextGroup());
-        TProgressSteps progress(S.Host, d.Size, 0);
+        TProgressSteps progress(S.Host, size, 0);
         // Percent by percent: the panel shows each new value as the walk reaches it.
-        for (std::int64_t from = 0; from < d.Size;) {
+        for (std::int64_t from = 0; from < size;) {
             progress.Pass(from);
-            const std::int64_t to = std::min<std::int64_t>(d.Size, progress.Threshold());
+            const std::int64_t to = std::min(size, progress.Threshold());
             batch.Clear(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
             from = to;
         }
@@ -53,23 +104,19 @@ void TMarkCommands::DoUnmarkAll() {
 void TMarkCommands::Walk(int code, bool forward) {
     const TByteDocument& d = S.Doc;
     const std::int64_t cursor = S.Geo.CursorByteIndex();
+    const std::int64_t size = d.Size();
+    const auto find = [code](const TSpan& s) { return FindMark(s, code); };
+    const auto findLast = [code](const TSpan& s) { return FindLastMark(s, code); };
     std::int64_t hit = -1;
-    if (d.Marks != nullptr) {
-        const std::int64_t size = d.Size;
-        if (forward) {
-            const std::int64_t from = cursor + 1;
-            if (from >= 0 && from < size) {
-                hit = code < 0 ? MarkScan::FindNonZero(d.Marks, from, size)
-                               : MarkScan::FindByte(d.Marks, from, size,
-                                                    static_cast<std::uint8_t>(code));
-            }
-        } else {
-            const std::int64_t to = cursor; // the walk starts at cursor - 1
-            if (to - 1 >= 0 && to - 1 < size) {
-                hit = code < 0 ? MarkScan::FindLastNonZero(d.Marks, 0, to)
-                               : MarkScan::FindLastByte(d.Marks, 0, to,
-                                                        static_cast<std::uint8_t>(code));
-            }
+    if (forward) {
+        const std::int64_t from = cursor + 1;
+        if (from >= 0 && from < size) {
+            hit = FirstHit(d, from, size, find);
+        }
+    } else {
+        const std::int64_t to = cursor; // the walk starts at cursor - 1
+        if (to - 1 >= 0 && to - 1 < size) {
+            hit = LastHit(d, 0, to, findLast);
         }
     }
     GoToOrBeep(hit);
@@ -91,15 +138,15 @@ void TMarkCommands::GotoPreviousMarkOfColor(std::uint8_t code) {
 
 void TMarkCommands::MarkGotoNextIdenticalMainMenuItemClick() {
     const std::int32_t i = S.Geo.CursorByteIndex();
-    if (i < S.Doc.Size && S.Doc.Marks != nullptr) {
-        GotoNextMarkOfColor(S.Doc.Marks[i]);
+    if (i >= 0 && i < S.Doc.Size()) {
+        GotoNextMarkOfColor(S.Doc.MarkAt(i));
     }
 }
 
 void TMarkCommands::MarkGotoPreviousIdenticalMainMenuItemClick() {
     const std::int32_t i = S.Geo.CursorByteIndex();
-    if (i < S.Doc.Size && S.Doc.Marks != nullptr) {
-        GotoPreviousMarkOfColor(S.Doc.Marks[i]);
+    if (i >= 0 && i < S.Doc.Size()) {
+        GotoPreviousMarkOfColor(S.Doc.MarkAt(i));
     }
 }
 
@@ -107,8 +154,11 @@ void TMarkCommands::GotoNextIdenticalByteMainMenuItemClick() {
     const TByteDocument& d = S.Doc;
     const std::int32_t i = S.Geo.CursorByteIndex();
     std::int64_t hit = -1;
-    if (d.Data != nullptr && i >= 0 && i < d.Size) {
-        hit = MarkScan::FindByte(d.Data, i + 1, d.Size, d.Data[i]);
+    if (i >= 0 && i < d.Size()) {
+        const std::uint8_t v = d.ByteAt(i);
+        hit = FirstHit(d, i + 1, d.Size(), [v](const TSpan& s) {
+            return MarkScan::FindByte(s.Bytes, 0, s.Length, v);
+        });
     }
     GoToOrBeep(hit);
 }
@@ -117,8 +167,11 @@ void TMarkCommands::GotoPreviousIdenticalByteMainMenuItemClick() {
     const TByteDocument& d = S.Doc;
     const std::int32_t i = S.Geo.CursorByteIndex();
     std::int64_t hit = -1;
-    if (d.Data != nullptr && i >= 0 && i < d.Size) {
-        hit = MarkScan::FindLastByte(d.Data, 0, i, d.Data[i]);
+    if (i >= 0 && i < d.Size()) {
+        const std::uint8_t v = d.ByteAt(i);
+        hit = LastHit(d, 0, i, [v](const TSpan& s) {
+            return MarkScan::FindLastByte(s.Bytes, 0, s.Length, v);
+        });
     }
     GoToOrBeep(hit);
 }

@@ -1,5 +1,6 @@
 #include "marks/marks_codec.h"
 
+#include "core/byte_document.h"
 #include "marks/mark_scan.h"
 #include "marks/progress_steps.h"
 
@@ -63,41 +64,70 @@ TEncodedMarks::TEncodedMarks(TEncodedMarks&& other) noexcept
     other.Bytes = nullptr;
 }
 
-std::int64_t LastMarkedPosition(const std::uint8_t* marks, std::int64_t size) {
-    return marks == nullptr ? -1 : MarkScan::FindLastNonZero(marks, 0, size);
+std::int64_t LastMarkedPosition(const TByteDocument& document) {
+    std::int64_t last = -1;
+    // Spans without marks are passed over at once.
+    document.Backward(0, document.Size(), [&](const TSpan& s) {
+        if (s.Marks != nullptr) {
+            const std::int64_t i = MarkScan::FindLastNonZero(s.Marks, 0, s.Length);
+            if (i >= 0) {
+                last = s.Position + i;
+                return false;
+            }
+        }
+        return true;
+    });
+    return last;
 }
 
-TEncodedMarks EncodeMarksFile(const std::uint8_t* marks, std::int64_t size,
-                              TProgressSteps* progress) {
-    const std::int64_t n = LastMarkedPosition(marks, size) + 1; // the positions the runs cover
+TEncodedMarks EncodeMarksFile(const TByteDocument& document, TProgressSteps* progress) {
+    const std::int64_t n = LastMarkedPosition(document) + 1; // the positions the runs cover
     // At most one run byte a position; pages of the bound that no run byte needs are not used.
     TEncodedMarks file(MarksFileIdentLength + static_cast<std::size_t>(n));
     std::memcpy(file.Bytes, MarksFileIdent, MarksFileIdentLength);
     std::uint8_t* out = file.Bytes + MarksFileIdentLength;
     if (n > 0) {
-        // Stretches of equal codes end where the code changes: found sixteen positions a step.
+        // A stretch of equal codes, from start on, ends where the code changes.
         std::int64_t start = 0;
-        const auto changeAt = [&](std::int64_t p) {
-            out = EmitStretch(out, p - start, marks[start]);
+        std::uint8_t code = document.MarkAt(0);
+        const auto changeAt = [&](std::int64_t p, std::uint8_t next) {
+            out = EmitStretch(out, p - start, code);
             start = p;
+            code = next;
             if (progress != nullptr && p - 1 >= progress->Threshold()) {
                 progress->Pass(p - 1);
             }
         };
-        std::int64_t b = 1;
+        document.Forward(0, n, [&](const TSpan& s) {
+            const std::uint8_t* marks = s.Marks;
+            if (marks == nullptr) {
+                // No marks: one stretch of code 0 as far as it goes.
+                if (code != 0) {
+                    changeAt(s.Position, 0);
+                }
+                return true;
+            }
+            if (marks[0] != code) {
+                changeAt(s.Position, marks[0]);
+            }
+            // Inside the span, changes are found sixteen positions a step.
+            std::int64_t b = 1;
 #if defined(__SSE2__)
-        for (; b + 16 <= n; b += 16) {
-            for (unsigned mask = ChangeMask(marks + b); mask != 0; mask &= mask - 1) {
-                changeAt(b + __builtin_ctz(mask));
+            for (; b + 16 <= s.Length; b += 16) {
+                for (unsigned mask = ChangeMask(marks + b); mask != 0; mask &= mask - 1) {
+                    const std::int64_t i = b + __builtin_ctz(mask);
+                    changeAt(s.Position + i, marks[i]);
+                }
             }
-        }
 #endif
-        for (; b < n; ++b) {
-            if (marks[b] != marks[b - 1]) {
-                changeAt(b);
+            for (; b < s.Length; ++b) {
+                if (marks[b] != marks[b - 1]) {
+                    changeAt(s.Position + b, marks[b]);
+                }
             }
-        }
-        out = EmitStretch(out, n - start, marks[start]);
+            return true;
+        });
+        out = EmitStretch(out, n - start, code);
         if (progress != nullptr) {
             progress->Pass(n - 1);
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+class TByteDocument;
 class TProgressSteps;
 
 // Marks files: the identification text, then one run byte per run of equal mark codes from
@@ -31,14 +32,13 @@ private:
     std::size_t Mapped = 0;
 };
 
-// The whole file for marks[0 .. size - 1]. progress, when given, is passed every position up to
-// the last marked one (its denominator). Throws std::bad_alloc when the memory for the file
-// cannot be had.
-TEncodedMarks EncodeMarksFile(const std::uint8_t* marks, std::int64_t size,
-                              TProgressSteps* progress);
+// The whole file for the marks of the document. progress, when given, is passed every position
+// up to the last marked one (its denominator). Throws std::bad_alloc when the memory for the
+// file cannot be had.
+TEncodedMarks EncodeMarksFile(const TByteDocument& document, TProgressSteps* progress);
 
-// The last marked position, -1 when no position is marked.
-std::int64_t LastMarkedPosition(const std::uint8_t* marks, std::int64_t size);
+// The last marked position of the document, -1 when no position is marked.
+std::int64_t LastMarkedPosition(const TByteDocument& document);
 
 // Unpacks count run bytes into base + position on, each as 32 bytes of its code (the room
 // behind must take them); answers the position after the last run.

@@ -1,5 +1,6 @@
 #include "marks/marks_file_commands.h"
 
+#include "core/action.h"
 #include "core/editor_state.h"
 #include "files/file_names.h"
 #include "i18n/captions.h"
@@ -70,11 +71,9 @@ bool TMarksFileCommands::WriteMarks(const std::string& name) {
     const TByteDocument& d = State.Doc;
     bool written = false;
     try {
-        const std::int64_t last =
-            d.Size > 0 ? LastMarkedPosition(d.Marks, d.Size) : std::int64_t{-1};
+        const std::int64_t last = LastMarkedPosition(d);
         TProgressSteps progress(State.Host, std::max<std::int64_t>(last, 0), -1);
-        const TEncodedMarks file = EncodeMarksFile(d.Size > 0 ? d.Marks : nullptr, d.Size,
-                                                   &progress);
+        const TEncodedMarks file = EncodeMarksFile(d, &progress);
         // Written as documents are: a full disk or a crash leaves the old marks file whole.
         written = WriteFileReplacing(name, file.data(), static_cast<std::int64_t>(file.size()),
                                      State.Settings.CreateBackUp, Faults);
@@ -131,17 +130,17 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
         return false;
     }
 
-    TByteDocument& d = State.Doc;
+    const std::int64_t size = State.Doc.Size();
     TMarkBatch batch(State, akLoadMark, group);
-    TProgressSteps progress(State.Host, d.Size, -1);
-    TMarksRunDecoder decoder(d.Size);
+    TProgressSteps progress(State.Host, size, -1);
+    TMarksRunDecoder decoder(size);
     const auto assign = [&](std::int64_t from, const std::uint8_t* codes, std::int64_t n) {
         batch.Assign(static_cast<std::int32_t>(from), codes, static_cast<std::int32_t>(n));
     };
     std::vector<std::uint8_t> block(static_cast<std::size_t>(ReadBlock));
     bool ok = true;
     bool ended = false;
-    while (!ended && !decoder.Stopped()) {
+    while (!ended && !decoder.Stopped() && !batch.Failed()) {
         const std::int64_t n = file.Read(block.data(), ReadBlock, Faults);
         if (n < 0) {
             ok = false;
@@ -151,12 +150,12 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
         ended = n < ReadBlock;
     }
     decoder.Finish(assign);
-    if (ok) {
+    if (ok && !batch.Failed()) {
         // Positions no run reached lose their marks.
         progress.SetRule(TProgressSteps::TRule::Round, decoder.End());
-        for (std::int64_t from = decoder.End(); from < d.Size;) {
+        for (std::int64_t from = decoder.End(); from < size;) {
             progress.Pass(from);
-            const std::int64_t to = std::min<std::int64_t>(d.Size, progress.Threshold());
+            const std::int64_t to = std::min(size, progress.Threshold());
             batch.Clear(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
             from = to;
         }
@@ -164,11 +163,15 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
     // What was read before a failure stays, as one undo step.
     batch.Commit();
     progress.Clear();
+    if (batch.Failed()) {
+        ShowMemoryError(State, MemoryText::FailedDe, MemoryText::FailedEn);
+        return false;
+    }
     return ok || readFailed();
 }
 
 void TMarksFileCommands::MarkOpenMainMenuItemClick() {
-    if (State.Doc.Size <= 0 || State.Doc.Marks == nullptr) {
+    if (!State.Doc.HasData()) {
         return;
     }
     TFileDialogRequest request = Request("MarksOpenDialog", OpenDialogFileName);

@@ -3,6 +3,7 @@
 #include "reports/print_layout.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,11 +53,13 @@ void PrintPage(TPrinter& printer, TPrintProgress& progress, const TPrintListing&
         const std::u16string text = PrintDataLine(listing, line);
         const int x0 = (pageWidth - printer.TextWidth(text)) / 2;
         const int y = (PrintFirstDataRow + i) * rowHeight;
-        if (listing.MarksPrint != TMarksPrint::None && listing.Marks != nullptr) {
-            for (int j = 0; j < n; ++j) {
-                const std::int64_t index = line * n + j;
-                if (index < listing.Size && listing.Marks[index] != mcNone) {
-                    DrawMarkBoxes(printer, listing, listing.Marks[index],
+        const int count = PrintLineByteCount(listing, line);
+        if (listing.MarksPrint != TMarksPrint::None && count > 0) {
+            const std::vector<std::uint8_t> marks = listing.Document->MarksOf(line * n, count);
+            for (int j = 0; j < count; ++j) {
+                const std::uint8_t code = marks[static_cast<std::size_t>(j)];
+                if (code != mcNone) {
+                    DrawMarkBoxes(printer, listing, code,
                                   PrintMarkBoxes(listing, j, x0, y, font.Metrics), pen);
                 }
             }

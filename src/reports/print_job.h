@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/byte_document.h"
 #include "platform/printer.h"
 
 #include <cstdint>
@@ -12,11 +13,11 @@ enum class TMarksPrint {
     None,    // not printed
 };
 
-// What a printout shows: the document and its grid as they stand when printing starts.
+// What a printout shows: the document and its grid as they stand when printing starts. The
+// document is read a printed line at a time and must not change while the job runs.
 struct TPrintListing {
-    const std::uint8_t* Data = nullptr;
-    const std::uint8_t* Marks = nullptr;
-    std::int64_t Size = 0;
+    const TByteDocument* Document = nullptr;
+    std::int64_t Size() const { return Document != nullptr ? Document->Size() : 0; }
     bool HexMode = true;
     int BytesPerLine = 16;
     int CharsPerCell = 2;

@@ -4,6 +4,7 @@
 #include "view/display_char.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -130,17 +131,29 @@ std::u16string PrintColumnHeader(const TPrintListing& listing) {
     return s;
 }
 
+int PrintLineByteCount(const TPrintListing& listing, std::int64_t line) {
+    const int n = listing.BytesPerLine;
+    return static_cast<int>(std::clamp<std::int64_t>(listing.Size() - line * n, 0, n));
+}
+
 std::u16string PrintDataLine(const TPrintListing& listing, std::int64_t line) {
     const int n = listing.BytesPerLine;
     const std::int64_t first = line * n;
+    // The line's bytes, copied out of the document.
+    const int count = PrintLineByteCount(listing, line);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
+    if (count > 0) {
+        listing.Document->CopyOut(first, count, bytes.data(), nullptr);
+    }
     std::u16string s;
     s.reserve(static_cast<std::size_t>(PrintLineLength(listing)));
     AppendNumber(s, static_cast<std::uint64_t>(first), listing.HexMode, listing.AddressDigits);
     s += u"  ";
     for (int j = 0; j < n; ++j) {
-        if (first + j < listing.Size) {
+        if (j < count) {
             s += u' ';
-            AppendNumber(s, listing.Data[first + j], listing.HexMode, listing.HexMode ? 2 : 3);
+            AppendNumber(s, bytes[static_cast<std::size_t>(j)], listing.HexMode,
+                         listing.HexMode ? 2 : 3);
         } else {
             s.append(static_cast<std::size_t>(listing.CharsPerCell) + 1, u' ');
         }
@@ -150,9 +163,8 @@ std::u16string PrintDataLine(const TPrintListing& listing, std::int64_t line) {
     }
     s += u"   ";
     for (int j = 0; j < n; ++j) {
-        s += first + j < listing.Size
-                 ? DisplayChar(listing.Data[first + j], false, listing.NoUnknown)
-                 : u' ';
+        s += j < count ? DisplayChar(bytes[static_cast<std::size_t>(j)], false, listing.NoUnknown)
+                       : u' ';
     }
     return s;
 }

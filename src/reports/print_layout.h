@@ -32,6 +32,8 @@ int PrintLineLength(const TPrintListing& listing);
 int PrintFontColumns(const TPrintListing& listing);
 
 std::u16string PrintColumnHeader(const TPrintListing& listing);
+// How many bytes of the document grid line line shows (0 .. BytesPerLine).
+int PrintLineByteCount(const TPrintListing& listing, std::int64_t line);
 // Grid line line: address, number cells and characters; blanks past the end of the document.
 std::u16string PrintDataLine(const TPrintListing& listing, std::int64_t line);
 

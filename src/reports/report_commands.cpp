@@ -46,23 +46,23 @@ TReportCommands::TReportCommands(TEditorState& state, const TFileCommands& files
 
 void TReportCommands::FileInfoStatistikMainMenuItemClick() {
     const TByteDocument& d = State.Doc;
-    if (d.Data == nullptr || d.Size <= 0) {
+    if (!d.HasData()) {
         return;
     }
     TStatisticHead head;
     head.FileName = DecodedName(Files.DocumentName()).toStdU16String();
-    head.Modified = d.ChangeCount != 0;
+    head.Modified = d.ChangeCount() != 0;
     head.Language = State.Language;
     head.NoUnknown = State.Settings.NoUnknown;
     head.DecimalPoint = DecimalPoint();
-    Dialogs.ExecuteInfoStatisticForm(StatisticLines(CountBytes(d.Data, d.Marks, d.Size), head));
+    Dialogs.ExecuteInfoStatisticForm(StatisticLines(CountBytes(d), head));
     State.Host.RefreshCommandState();
 }
 
 void TReportCommands::DoPrint() {
     const TByteDocument& d = State.Doc;
     const TGridGeometry& g = State.Geo;
-    if (d.Data == nullptr) {
+    if (!d.HasData()) {
         return;
     }
     PrintData.Copies = 1;
@@ -77,9 +77,7 @@ void TReportCommands::DoPrint() {
     const TSettings& o = State.Settings;
     const QString name = DecodedName(Files.DocumentName());
     TPrintListing listing;
-    listing.Data = d.Data;
-    listing.Marks = d.Marks;
-    listing.Size = d.Size;
+    listing.Document = &d;
     listing.HexMode = g.HexMode;
     listing.BytesPerLine = g.BytesPerLine;
     listing.CharsPerCell = g.CharsPerCell;

@@ -1,5 +1,6 @@
 #include "reports/statistic_report.h"
 
+#include "core/byte_document.h"
 #include "i18n/language.h"
 #include "marks/mark_scan.h"
 #include "view/display_char.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr std::int64_t Block = 1024;
 // Bytes counted into the 32-bit tables before they are added to the totals; no table entry can
 // pass 2^32 within it.
-constexpr std::int64_t Chunk = std::int64_t{1} << 30;
+constexpr std::int64_t DrainAfter = std::int64_t{1} << 30;
 
 // Eight tables taken in turn, so that a run of equal bytes spreads over eight counters instead of
 // waiting on one.
@@ -99,37 +100,90 @@ std::u16string ValueLine(int v, std::int64_t count, std::int64_t total, std::int
 
 } // namespace
 
-TByteStatistic CountBytes(const std::uint8_t* data, const std::uint8_t* marks, std::int64_t n) {
-    TByteStatistic s;
-    if (n <= 0) {
-        return s;
+namespace {
+
+// The counts of runs of bytes and marks, added one after the other.
+class TByteCounter {
+public:
+    void Add(const std::uint8_t* data, const std::uint8_t* marks, std::int64_t n) {
+        while (n > 0) {
+            const std::int64_t part = std::min(n, DrainAfter - Counted);
+            AddPart(data, marks, part);
+            data += part;
+            if (marks != nullptr) {
+                marks += part;
+            }
+            n -= part;
+            Counted += part;
+            Size += part;
+            if (Counted == DrainAfter) {
+                Drain(Values, Result.Values);
+                Drain(Codes, CodeTotals);
+                Counted = 0;
+            }
+        }
     }
-    s.Size = n;
-    alignas(64) TTables values{};
-    alignas(64) TTables codes{};
-    std::array<std::int64_t, 256> codeTotals{};
-    std::int64_t unmarked = 0; // bytes of blocks whose marks are all 0
-    for (std::int64_t chunk = 0; chunk < n; chunk += Chunk) {
-        const std::int64_t chunkEnd = std::min(n, chunk + Chunk);
-        for (std::int64_t from = chunk; from < chunkEnd; from += Block) {
-            const std::int64_t to = std::min(chunkEnd, from + Block);
+
+    TByteStatistic Finish() {
+        Drain(Values, Result.Values);
+        Drain(Codes, CodeTotals);
+        Result.Size = Size;
+        // Codes above 6 stay in CodeTotals and are counted nowhere.
+        std::copy_n(CodeTotals.begin(), Result.Marks.size(), Result.Marks.begin());
+        Result.Marks[0] += Unmarked;
+        return Result;
+    }
+
+private:
+    // n bytes, n within what the tables can still take.
+    void AddPart(const std::uint8_t* data, const std::uint8_t* marks, std::int64_t n) {
+        if (marks == nullptr) {
+            Unmarked += n;
+            CountInto(Values, data, n);
+            return;
+        }
+        for (std::int64_t from = 0; from < n; from += Block) {
+            const std::int64_t to = std::min(n, from + Block);
             // Marks are rare: most blocks are passed over at memory speed.
             const std::int64_t first = MarkScan::FindNonZero(marks, from, to);
             if (first < 0) {
-                unmarked += to - from;
+                Unmarked += to - from;
             } else {
-                unmarked += first - from;
-                CountInto(codes, marks + first, to - first);
+                Unmarked += first - from;
+                CountInto(Codes, marks + first, to - first);
             }
-            CountInto(values, data + from, to - from);
+            CountInto(Values, data + from, to - from);
         }
-        Drain(values, s.Values);
-        Drain(codes, codeTotals);
     }
-    // Codes above 6 stay in codeTotals and are counted nowhere.
-    std::copy_n(codeTotals.begin(), s.Marks.size(), s.Marks.begin());
-    s.Marks[0] += unmarked;
-    return s;
+
+    alignas(64) TTables Values{};
+    alignas(64) TTables Codes{};
+    std::array<std::int64_t, 256> CodeTotals{};
+    std::int64_t Unmarked = 0; // bytes of blocks whose marks are all 0
+    std::int64_t Counted = 0;  // bytes in the tables since they were last drained
+    std::int64_t Size = 0;
+    TByteStatistic Result;
+};
+
+} // namespace
+
+TByteStatistic CountBytes(const std::uint8_t* data, const std::uint8_t* marks, std::int64_t n) {
+    if (n <= 0) {
+        return {};
+    }
+    TByteCounter counter;
+    counter.Add(data, marks, n);
+    return counter.Finish();
+}
+
+TByteStatistic CountBytes(const TByteDocument& document) {
+    TByteCounter counter;
+    // Spans without marks count as unmarked without a look at marks.
+    document.Forward(0, document.Size(), [&](const TSpan& s) {
+        counter.Add(s.Bytes, s.Marks, s.Length);
+        return true;
+    });
+    return counter.Finish();
 }
 
 std::u16string PercentText(std::int64_t count, std::int64_t total, char16_t decimalPoint) {

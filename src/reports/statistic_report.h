@@ -13,8 +13,13 @@ struct TByteStatistic {
     std::int64_t Size = 0;
 };
 
-// Counts the values of data[0 .. n) and the codes of marks[0 .. n) in one pass.
+class TByteDocument;
+
+// Counts the values of data[0 .. n) and the codes of marks[0 .. n) in one pass; marks may be
+// nullptr for n unmarked positions.
 TByteStatistic CountBytes(const std::uint8_t* data, const std::uint8_t* marks, std::int64_t n);
+// The same for the whole document, span by span.
+TByteStatistic CountBytes(const TByteDocument& document);
 
 // The bar of a value line is drawn with this glyph: the grid font has none for code 127.
 constexpr char16_t StatisticBarChar = u'\u2588';

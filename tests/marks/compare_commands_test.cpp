@@ -122,10 +122,11 @@ TEST_F(Compare, CountsQuestionAndMarksAfterYes) {
 TEST_F(Compare, NoOrCancelChangesNothing) {
     for (const int answer : {mrNo, mrCancel}) {
         Load({1, 2, 3}, {mcRed, 0, mcBlue});
+        const std::int32_t groups = Doc.NextGroup();
         CompareWith({1, 2}, answer);
         EXPECT_EQ(MarkCodes(), Bytes({mcRed, 0, mcBlue}));
         EXPECT_FALSE(Actions.CanUndo());
-        EXPECT_EQ(Doc.GroupCounter, 0);
+        EXPECT_EQ(Doc.NextGroup(), groups + 1); // no operation number taken
     }
 }
 
@@ -345,13 +346,20 @@ TEST_F(Compare, LargeDocumentsAgreeWithAPlainComparison) {
         doc[i] = static_cast<std::uint8_t>(random() % 4);
         marks[i] = random() % 50 == 0 ? static_cast<std::uint8_t>(random() % 7) : 0;
     }
-    for (const std::size_t fileSize : {n - 123456, n + 99}) {
-        SCOPED_TRACE(fileSize);
+    // Also where the spans end at other places than the blocks of the file.
+    for (const auto& [chunk, fileSize] :
+         {std::pair{TByteDocument::DefaultChunkSize, n - 123456},
+          std::pair{TByteDocument::DefaultChunkSize, n + 99}, std::pair{std::int64_t{777}, n - 5},
+          std::pair{std::int64_t{777}, n + 1000}}) {
+        SCOPED_TRACE(testing::Message() << fileSize << ", chunks of " << chunk);
+        Doc.Clear();
+        Doc.SetChunkSize(chunk);
         Bytes file(fileSize);
         for (std::size_t i = 0; i < fileSize; ++i) {
             file[i] = i < n && random() % 100 != 0 ? doc[i] : static_cast<std::uint8_t>(9);
         }
         Load(doc, marks);
+        ASSERT_LE(Doc.SpanFrom(0).Length, chunk);
         Host.Messages.clear();
         Host.Progress.clear();
         CompareWith(file);
@@ -384,6 +392,32 @@ TEST_F(Compare, LargeDocumentsAgreeWithAPlainComparison) {
         EXPECT_EQ(Host.Progress.back(), "99%");
         // The cursor stands on the last change the history kept.
         EXPECT_EQ(Geo.CursorByteIndex(), Actions.At(Actions.UndoIndex).Position);
+    }
+}
+
+// Marks are made only for the parts of the document where bytes differ; every other mark goes
+// with the memory it held.
+TEST_F(Compare, FewDifferencesMakeMarksOnlyWhereTheyAre) {
+    constexpr int n = 256 * 1024;
+    const Bytes doc(n, 0x33);
+    Bytes file = doc;
+    file[1000] = 0;
+    file[1001] = 0;
+    file[200000] = 0;
+    for (const std::uint8_t before : {mcNone, mcGreen}) {
+        SCOPED_TRACE(int{before});
+        Doc.Clear();
+        Doc.SetChunkSize(4096);
+        Load(doc, Bytes(n, before));
+        ASSERT_LE(Doc.SpanFrom(0).Length, 4096);
+        CompareWith(file);
+        Bytes expected(n, 0);
+        expected[1000] = mcRed;
+        expected[1001] = mcRed;
+        expected[200000] = mcRed;
+        EXPECT_EQ(MarkCodes(), expected);
+        EXPECT_GT(Doc.MarkMemory(), 0);
+        EXPECT_LE(Doc.MarkMemory(), 2 * 4096);
     }
 }
 

@@ -4,6 +4,8 @@
 //
 // VKO_BATCH_SEED and VKO_BATCH_ROUNDS choose another seed or a longer run.
 
+#include "files/file_commands.h"
+#include "marks/compare_commands.h"
 #include "marks/mark_batch.h"
 #include "marks/progress_steps.h"
 #include "marks_fixture.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -37,12 +40,13 @@ void ShowIfNew(TEditorFixture& f, int q, int& shown) {
 void ReferenceUnmarkAll(TEditorFixture& f) {
     TByteDocument& d = f.Doc;
     const std::int32_t g = f.State.NextGroup();
+    const std::int64_t size = d.Size();
     int shown = 0;
-    for (std::int64_t i = 0; i < d.Size; ++i) {
-        if (d.Marks[i] != 0) {
+    for (std::int64_t i = 0; i < size; ++i) {
+        if (d.MarkAt(i) != 0) {
             Record(f, akUnmark, g, static_cast<std::int32_t>(i), 0);
         }
-        ShowIfNew(f, static_cast<int>(i * 100 / d.Size), shown);
+        ShowIfNew(f, static_cast<int>(i * 100 / size), shown);
     }
     f.Actions.UpdateView();
 }
@@ -54,6 +58,7 @@ void ReferenceReadMarks(TEditorFixture& f, const std::string& file) {
     if (file.compare(0, MarksFileIdentLength, MarksFileIdent) != 0) {
         return;
     }
+    const std::int64_t size = d.Size();
     std::int64_t i = 0;
     int shown = -1;
     bool stopped = false;
@@ -61,20 +66,20 @@ void ReferenceReadMarks(TEditorFixture& f, const std::string& file) {
         const auto run = static_cast<std::uint8_t>(file[k]);
         const auto c = static_cast<std::uint8_t>(run & 7);
         for (int r = 0; r <= run >> 3; ++r) {
-            if (i >= d.Size) {
+            if (i >= size) {
                 stopped = true;
-            } else if (d.Marks[i] != c) {
+            } else if (d.MarkAt(i) != c) {
                 Record(f, akLoadMark, g, static_cast<std::int32_t>(i), c);
             }
             ++i;
         }
-        ShowIfNew(f, static_cast<int>(std::min<std::int64_t>(i, d.Size) * 100 / d.Size), shown);
+        ShowIfNew(f, static_cast<int>(std::min(i, size) * 100 / size), shown);
     }
-    for (; i < d.Size; ++i) {
-        if (d.Marks[i] != 0) {
+    for (; i < size; ++i) {
+        if (d.MarkAt(i) != 0) {
             Record(f, akLoadMark, g, static_cast<std::int32_t>(i), 0);
         }
-        ShowIfNew(f, static_cast<int>((200 * i + d.Size) / (2 * d.Size)), shown);
+        ShowIfNew(f, static_cast<int>((200 * i + size) / (2 * size)), shown);
     }
     f.Host.Progress.push_back("");
 }
@@ -166,6 +171,8 @@ std::string RandomMarksFile(std::mt19937_64& rng, std::size_t size) {
     return file;
 }
 
+const std::int64_t ChunkSizes[] = {TByteDocument::DefaultChunkSize, 61, 4096};
+
 TEST(MarkBatch, UnmarkAllAndReadingMarksMatchRecordingEveryAction) {
     const std::uint64_t seed = EnvNumber("VKO_BATCH_SEED", 20261211);
     const std::uint64_t rounds = EnvNumber("VKO_BATCH_ROUNDS", 60);
@@ -180,6 +187,10 @@ TEST(MarkBatch, UnmarkAllAndReadingMarksMatchRecordingEveryAction) {
         const std::uint64_t priorSeed = rng();
         TMarksFixture fast;
         TEditorFixture ref;
+        // The batch against the reference also where spans end every few positions.
+        const std::int64_t chunk = ChunkSizes[round % std::size(ChunkSizes)];
+        SCOPED_TRACE("chunks of " + std::to_string(chunk));
+        fast.Doc.SetChunkSize(chunk);
         Prepare(fast, s, priorSeed);
         Prepare(ref, s, priorSeed);
         if (read) {
@@ -193,7 +204,7 @@ TEST(MarkBatch, UnmarkAllAndReadingMarksMatchRecordingEveryAction) {
             ReferenceUnmarkAll(ref);
         }
         EXPECT_EQ(fast.Host.Progress, ref.Host.Progress);
-        EXPECT_EQ(fast.Doc.GroupCounter, ref.Doc.GroupCounter);
+        EXPECT_EQ(fast.Doc.NextGroup(), ref.Doc.NextGroup()); // as many operations taken
         ExpectSameAfterUndoAndRedo(fast, ref);
         if (HasFailure()) {
             return;
@@ -222,13 +233,103 @@ TEST(MarkBatch, SetKeepsWhatTheHistoryBoundKeeps) {
                 // Descending positions, as a backward find and mark hits them.
                 const std::int32_t p = 2999 - i;
                 batch.Set(p, mcYellow);
-                if (ref.Doc.Marks[p] != mcYellow) {
+                if (ref.Doc.MarkAt(p) != mcYellow) {
                     ref.Actions.AddAction(
                         std::make_unique<TMarkAction>(akMark, g, p, true, mcYellow), false);
                 }
             }
             batch.Commit();
             ExpectSameAfterUndoAndRedo(fast, ref);
+        }
+    }
+}
+
+// Marks that need memory the system refuses: the user is told, and the document shows exactly
+// what the history recorded, as one undo step (or nothing at all).
+TEST(MarkBatch, MarkingRefusedMemoryIsReportedAndLeavesDocumentAndHistoryAlike) {
+    // 1024 bytes in spans of 64, unmarked but for position 200 (green); the bytes at 10, 500 and
+    // 900 are to be marked, each in a span of its own. Marks for one more span can be had.
+    constexpr int n = 1024;
+    Bytes before(n, 0);
+    before[200] = mcGreen;
+    Bytes marked = before; // up to the refusal, the green mark cleared on the way
+    marked[10] = mcRed;
+    marked[200] = mcNone;
+    struct Case {
+        const char* Name;
+        std::function<void(TMarksFixture&)> Run;
+        bool Told; // the command tells the user itself
+        Bytes After;
+        const char* UndoName; // "" when nothing was recorded
+    };
+    const auto compare = [](TMarksFixture& f) {
+        Bytes file(n, 0x44);
+        file[10] = file[500] = file[900] = 0x45;
+        const std::string name = f.Folder / "other.bin";
+        WriteBytes(name, std::string(file.begin(), file.end()));
+        TFileCommands files(f.State);
+        TCompareCommands comparer(f.State, files);
+        f.Host.OpenAnswers.push_back(name);
+        f.Host.Answers.push_back(mrYes);
+        comparer.CompareMenuItemClick();
+    };
+    const auto openMarks = [](TMarksFixture& f) {
+        // Red at 10, blue at 900: one block of positions, refused whole.
+        Bytes runs = {0x48, 0x01};
+        for (int at = 11; at < 900; at += 32) {
+            runs.push_back(static_cast<std::uint8_t>((std::min(32, 900 - at) - 1) << 3));
+        }
+        runs.push_back(mcBlue);
+        const std::string name = f.Folder / "few.mrk";
+        WriteBytes(name, TMarksFixture::File(runs));
+        f.OpenMarks(name);
+    };
+    // As find and mark places its marks.
+    const auto set = [](TMarksFixture& f) {
+        TMarkBatch batch(f.State, akMark, f.State.NextGroup());
+        EXPECT_TRUE(batch.Set(10, mcRed));
+        EXPECT_TRUE(batch.Set(200, mcNone));
+        EXPECT_FALSE(batch.Set(500, mcRed));
+        EXPECT_TRUE(batch.Failed());
+        EXPECT_FALSE(batch.Set(11, mcRed)); // a stopped batch changes nothing more
+        batch.Commit();
+    };
+    const Case cases[] = {
+        {"compare", compare, true, marked, "(2 * Mark)"},
+        {"open marks", openMarks, true, before, ""},
+        {"the batch alone", set, false, marked, "(2 * Mark)"},
+    };
+    for (const Case& c : cases) {
+        for (const int language : {LangEnglish, LangGerman}) {
+            SCOPED_TRACE(std::string(c.Name) + (language == LangGerman ? " (German)" : ""));
+            TMarksFixture f;
+            f.State.Language = language;
+            f.Doc.SetChunkSize(64);
+            f.Load(Bytes(n, 0x44));
+            f.Doc.SetMark(200, mcGreen);
+            f.Doc.AllocationHook = [allowed = 1](std::size_t) mutable { return allowed-- > 0; };
+            c.Run(f);
+            f.Doc.AllocationHook = {};
+            if (c.Told) {
+                ASSERT_FALSE(f.Host.Messages.empty());
+                EXPECT_EQ(f.Host.Messages.back().Text,
+                          language == LangGerman
+                              ? "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher."
+                              : "Operation failed! Possible reason: Not enough memory.");
+                EXPECT_EQ(f.Host.Messages.back().Kind, TMsgDlgType::Error);
+            }
+            EXPECT_EQ(f.MarkCodes(), c.After);
+            EXPECT_EQ(f.DataBytes(), Bytes(n, 0x44));
+            f.State.Language = LangEnglish;
+            EXPECT_EQ(f.Actions.UndoName(), c.UndoName);
+            // Undo takes back exactly what was done, redo does it again.
+            if (f.Actions.CanUndo()) {
+                f.Actions.Undo();
+                EXPECT_FALSE(f.Actions.CanUndo());
+                EXPECT_EQ(f.MarkCodes(), before);
+                f.Actions.Redo();
+                EXPECT_EQ(f.MarkCodes(), c.After);
+            }
         }
     }
 }

@@ -80,6 +80,80 @@ TEST_F(MarkCommands, WalksFindTheirByteOrBeepInBothAreas) {
     }
 }
 
+// Every walk from every byte of a document whose spans end every 16 positions, most of them
+// without marks, against a plain loop over the same bytes and marks.
+TEST(MarkWalks, AcrossSpansWithAndWithoutMarksAgreeWithPlainLoops) {
+    constexpr int n = 400;
+    Bytes data(n), marks(n, 0);
+    for (int i = 0; i < n; ++i) {
+        data[i] = static_cast<std::uint8_t>(i % 200); // each value twice, 200 apart
+    }
+    const std::pair<int, std::uint8_t> marked[] = {{3, mcRed},    {17, mcBlue}, {18, mcBlue},
+                                                   {19, mcRed},   {200, mcGreen}, {231, mcRed},
+                                                   {399, mcBlue}};
+    TMarksFixture f;
+    f.Doc.SetChunkSize(16);
+    f.Load(data);
+    ASSERT_LE(f.Doc.SpanFrom(0).Length, 16);
+    for (const auto& [p, code] : marked) {
+        f.Doc.SetMark(p, code);
+        marks[p] = code;
+    }
+    ASSERT_LT(f.Doc.MarkMemory(), n / 2); // most spans have no marks
+
+    // The model: the nearest position after (before) the cursor that matches.
+    const auto nearest = [&](int from, bool forward, const std::function<bool(int)>& match) {
+        for (int p = forward ? from + 1 : from - 1; p >= 0 && p < n; p += forward ? 1 : -1) {
+            if (match(p)) {
+                return p;
+            }
+        }
+        return -1;
+    };
+    struct Walk {
+        std::string Name;
+        std::function<void(TMarkCommands&)> Command;
+        bool Forward;
+        std::function<bool(int cursor, int p)> Match;
+    };
+    std::vector<Walk> walks = {
+        {"next mark", [](TMarkCommands& m) { m.DoGotoNextMark(); }, true,
+         [&](int, int p) { return marks[p] != 0; }},
+        {"previous mark", [](TMarkCommands& m) { m.DoGotoPreviousMark(); }, false,
+         [&](int, int p) { return marks[p] != 0; }},
+        {"next identical mark", [](TMarkCommands& m) { m.MarkGotoNextIdenticalMainMenuItemClick(); },
+         true, [&](int c, int p) { return marks[p] == marks[c]; }},
+        {"previous identical mark",
+         [](TMarkCommands& m) { m.MarkGotoPreviousIdenticalMainMenuItemClick(); }, false,
+         [&](int c, int p) { return marks[p] == marks[c]; }},
+        {"next identical byte", [](TMarkCommands& m) { m.GotoNextIdenticalByteMainMenuItemClick(); },
+         true, [&](int c, int p) { return data[p] == data[c]; }},
+        {"previous identical byte",
+         [](TMarkCommands& m) { m.GotoPreviousIdenticalByteMainMenuItemClick(); }, false,
+         [&](int c, int p) { return data[p] == data[c]; }},
+    };
+    for (std::uint8_t code = mcRed; code <= mcYellow; ++code) {
+        walks.push_back({"next of colour " + std::to_string(code),
+                         [code](TMarkCommands& m) { m.GotoNextMarkOfColor(code); }, true,
+                         [&, code](int, int p) { return marks[p] == code; }});
+        walks.push_back({"previous of colour " + std::to_string(code),
+                         [code](TMarkCommands& m) { m.GotoPreviousMarkOfColor(code); }, false,
+                         [&, code](int, int p) { return marks[p] == code; }});
+    }
+    for (const Walk& w : walks) {
+        for (int cursor = 0; cursor < n; ++cursor) {
+            f.Geo.SetCursorToByte(cursor, false, false);
+            const int beeps = f.Host.Beeps;
+            w.Command(f.Marks);
+            const int want = nearest(cursor, w.Forward, [&](int p) { return w.Match(cursor, p); });
+            ASSERT_EQ(f.Geo.CursorByteIndex(), want < 0 ? cursor : want)
+                << w.Name << " from " << cursor;
+            ASSERT_EQ(f.Host.Beeps - beeps, want < 0 ? 1 : 0) << w.Name << " from " << cursor;
+        }
+    }
+    EXPECT_EQ(f.MarkCodes(), marks); // walks change nothing
+}
+
 TEST_F(MarkCommands, WalksOnAnEmptyDocument) {
     Load({});
     Marks.DoGotoNextMark();
@@ -96,27 +170,27 @@ TEST_F(MarkCommands, MarkingTheCursorByteIsOneStepUnlessItHasTheColourAlready) {
     CursorTo(4, true);
     Marks.DoMarkRed();
     Marks.DoMarkGreen();
-    EXPECT_EQ(Doc.Marks[4], mcGreen);
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.MarkAt(4), mcGreen);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     ASSERT_EQ(Actions.Count(), 2);
     EXPECT_TRUE(Actions.At(1).WasInCharArea);
     EXPECT_EQ(Actions.UndoName(), "(Mark)");
 
-    const std::int32_t groups = Doc.GroupCounter;
+    const std::int32_t groups = Doc.NextGroup();
     Marks.DoMarkGreen(); // already green
     CursorTo(3, false);
     Marks.DoUnmark(); // not marked
     EXPECT_EQ(Actions.Count(), 2);
-    EXPECT_EQ(Doc.GroupCounter, groups);
+    EXPECT_EQ(Doc.NextGroup(), groups + 1); // no operation number taken
 
     Actions.Undo();
-    EXPECT_EQ(Doc.Marks[4], mcRed);
+    EXPECT_EQ(Doc.MarkAt(4), mcRed);
     Actions.Undo();
-    EXPECT_EQ(Doc.Marks[4], mcNone);
+    EXPECT_EQ(Doc.MarkAt(4), mcNone);
 
     CursorTo(2, false);
     Marks.DoUnmark();
-    EXPECT_EQ(Doc.Marks[2], mcNone);
+    EXPECT_EQ(Doc.MarkAt(2), mcNone);
     EXPECT_EQ(Actions.UndoName(), "(Unmark)");
     EXPECT_GT(Host.Refreshes, 0);
 }
@@ -131,7 +205,7 @@ TEST_F(MarkCommands, EachColourCommandSetsItsCode) {
     for (int code = 6; code >= 0; --code) {
         CursorTo(0, false);
         commands[code](Marks);
-        EXPECT_EQ(Doc.Marks[0], code);
+        EXPECT_EQ(Doc.MarkAt(0), code);
     }
 }
 
@@ -163,11 +237,11 @@ TEST_F(MarkCommands, UnmarkAllWithoutMarksRecordsNothingAndKeepsTheRedoStep) {
     Load(Bytes(20, 1));
     Marks.DoMarkCyan();
     Actions.Undo();
-    const std::int32_t groups = Doc.GroupCounter;
+    const std::int32_t groups = Doc.NextGroup();
     Marks.DoUnmarkAll();
     EXPECT_TRUE(Actions.CanRedo());
     EXPECT_EQ(Actions.RedoName(), "(Mark)");
-    EXPECT_EQ(Doc.GroupCounter, groups + 1); // an operation number is still taken
+    EXPECT_EQ(Doc.NextGroup(), groups + 2); // an operation number is still taken
 }
 
 TEST_F(MarkCommands, UnmarkAllBeyondTheHistoryBoundCountsWhatIsKept) {
@@ -176,9 +250,9 @@ TEST_F(MarkCommands, UnmarkAllBeyondTheHistoryBoundCountsWhatIsKept) {
     // 1500 recorded one by one: the bound trims at 512, 768, 1024 and 1280 additions.
     EXPECT_EQ(Actions.UndoName(), "(476 * Unmark)");
     Actions.Undo();
-    EXPECT_EQ(Doc.Marks[1023], mcNone);
-    EXPECT_EQ(Doc.Marks[1024], mcMagenta);
-    EXPECT_EQ(Doc.Marks[1499], mcMagenta);
+    EXPECT_EQ(Doc.MarkAt(1023), mcNone);
+    EXPECT_EQ(Doc.MarkAt(1024), mcMagenta);
+    EXPECT_EQ(Doc.MarkAt(1499), mcMagenta);
     EXPECT_FALSE(Actions.CanUndo());
 }
 

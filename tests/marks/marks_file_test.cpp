@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -67,6 +68,92 @@ TEST_F(MarksFile, TheFormatBothWaysByteForByte) {
     }
     // 256 runs fill a file of exactly 25 + 256 bytes.
     EXPECT_EQ(Saved(Alternating(256)).size(), 25u + 256u);
+}
+
+// The runs as the format defines them, one stretch of equal codes after the other.
+Bytes PlainRuns(const Bytes& marks) {
+    std::size_t n = marks.size();
+    while (n > 0 && marks[n - 1] == 0) {
+        --n;
+    }
+    Bytes runs;
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i;
+        while (j < n && marks[j] == marks[i] && j - i < MaxRunLength) {
+            ++j;
+        }
+        runs.push_back(static_cast<std::uint8_t>((j - i - 1) << 3 | marks[i]));
+        i = j;
+    }
+    return runs;
+}
+
+// Where spans end every few positions and most have no marks, the file is the same, with the
+// same percentages, and reads back into a document of other spans.
+TEST_F(MarksFile, TheFormatAcrossSpansWithAndWithoutMarks) {
+    std::mt19937 random(3);
+    const int size = 3000;
+    for (const int density : {0, 1, 50, 1000}) { // marked stretches per 1000 positions
+        Bytes marks(size, 0);
+        for (int i = 0; i < size; ++i) {
+            if (static_cast<int>(random() % 1000) < density) {
+                const int code = static_cast<int>(random() % 8);
+                const int end = std::min(size, i + static_cast<int>(random() % 70));
+                std::fill(marks.begin() + i, marks.begin() + end, code);
+                i = end;
+            }
+        }
+        const std::string expected = File(PlainRuns(marks));
+        std::vector<std::string> progress;
+        for (const std::int64_t chunk : {TByteDocument::DefaultChunkSize, std::int64_t{5},
+                                         std::int64_t{16}, std::int64_t{1000}}) {
+            SCOPED_TRACE(testing::Message() << "density " << density << ", chunks of " << chunk);
+            Doc.Clear();
+            Doc.SetChunkSize(chunk);
+            Host.Progress.clear();
+            EXPECT_EQ(Saved(marks), expected);
+            ASSERT_LE(Doc.SpanFrom(0).Length, chunk);
+            if (chunk == TByteDocument::DefaultChunkSize) {
+                progress = Host.Progress;
+            }
+            EXPECT_EQ(Host.Progress, progress);
+
+            Doc.Clear();
+            Doc.SetChunkSize(chunk == 5 ? 7 : 5);
+            Load(Bytes(size, 0x11), Bytes(size, mcCyan));
+            OpenMarks(Name);
+            EXPECT_EQ(MarkCodes(), marks);
+            EXPECT_TRUE(Host.Messages.empty());
+        }
+    }
+}
+
+// Marks are made only for the parts of the document a marks file marks.
+TEST_F(MarksFile, AFileWithFewMarksMakesMarksOnlyWhereItMarks) {
+    const int size = 64 * 1024;
+    Bytes marks(size, 0);
+    marks[5000] = mcRed;
+    marks[40000] = mcBlue;
+    marks[40001] = mcBlue;
+    Load(Bytes(size, 0), marks);
+    SaveMarks(Name);
+    const std::string none = Folder / "none.mrk";
+    WriteBytes(none, File({}));
+
+    Doc.Clear();
+    Doc.SetChunkSize(1024);
+    Load(Bytes(size, 0));
+    ASSERT_LE(Doc.SpanFrom(0).Length, 1024);
+    OpenMarks(Name);
+    EXPECT_EQ(MarkCodes(), marks);
+    EXPECT_GT(Doc.MarkMemory(), 0);
+    EXPECT_LE(Doc.MarkMemory(), 2 * 1024);
+    // A file without marks over them leaves none.
+    OpenMarks(none);
+    EXPECT_EQ(MarkCodes(), Bytes(size, 0));
+    EXPECT_EQ(Doc.MarkMemory(), 0);
+    Actions.Undo();
+    EXPECT_EQ(MarkCodes(), marks);
 }
 
 TEST_F(MarksFile, ReadingIsOneUndoStepThatChangesOnlyWhatDiffers) {
@@ -194,14 +281,14 @@ TEST_F(MarksFile, AReadErrorKeepsWhatWasReadAsOneStep) {
     ASSERT_EQ(MessageTexts(), std::vector<std::string>{"Reading failed!"});
     // Read positions took the file's codes (those that were magenta already record nothing);
     // the rest was neither read nor cleared.
-    EXPECT_EQ(Doc.Marks[0], 1);
-    EXPECT_EQ(Doc.Marks[65535], 65535 % 6 + 1);
-    EXPECT_EQ(Doc.Marks[65536], mcMagenta);
-    EXPECT_EQ(Doc.Marks[size - 1], mcMagenta);
+    EXPECT_EQ(Doc.MarkAt(0), 1);
+    EXPECT_EQ(Doc.MarkAt(65535), 65535 % 6 + 1);
+    EXPECT_EQ(Doc.MarkAt(65536), mcMagenta);
+    EXPECT_EQ(Doc.MarkAt(size - 1), mcMagenta);
     // One step, of which the history keeps the newest actions.
     EXPECT_EQ(Actions.UndoName(), "(" + std::to_string(Actions.Count()) + " * Load mark)");
     Actions.Undo();
-    EXPECT_EQ(Doc.Marks[65535], mcMagenta);
+    EXPECT_EQ(Doc.MarkAt(65535), mcMagenta);
     EXPECT_FALSE(Actions.CanUndo());
     // A failed read offers the name of the last good one next time.
     EXPECT_EQ(MarksFiles.OpenDialogFileName, "");

@@ -4,6 +4,7 @@
 #include "core/grid_geometry.h"
 #include "reports/print_job.h"
 #include "reports/print_layout.h"
+#include "support/document_bytes.h"
 #include "support/recording_printer.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,14 @@ struct PrintJob : ::testing::Test {
         Marks.assign(Bytes.size(), 0);
     }
 
-    TPrintListing Listing(TMarksPrint marks = TMarksPrint::Hatched) const {
-        TPrintListing l = HexListing(Bytes, Marks, u"/home/u/data.bin");
+    // The document of Bytes and Marks, in spans of Chunk bytes, as a listing.
+    TByteDocument Doc;
+    std::int64_t Chunk = TByteDocument::DefaultChunkSize;
+    TPrintListing Listing(TMarksPrint marks = TMarksPrint::Hatched) {
+        Doc.Clear();
+        Doc.SetChunkSize(Chunk);
+        ReplaceDocument(Doc, Bytes, Marks);
+        TPrintListing l = HexListing(Doc, u"/home/u/data.bin");
         l.MarksPrint = marks;
         return l;
     }
@@ -159,21 +166,24 @@ TEST_F(PrintJob, MarkBoxesFollowTheOption) {
     Fill(20);
     Marks[5] = mcBlue;
     Marks[17] = mcRed;
-    // Marks past the end of the document are left-overs of the buffer, not marks.
+    // Codes past the end of the document are not the document's marks.
     Marks.resize(32, mcGreen);
 
+    constexpr std::int64_t Whole = TByteDocument::DefaultChunkSize;
     const struct {
         TMarksPrint Option;
         int Frames;
         int Fills;
         bool Hatch;
+        std::int64_t Chunk; // spans of 3: lines across spans, most of them without marks
     } cases[] = {
-        {TMarksPrint::Hatched, 4, 0, true},
-        {TMarksPrint::Colored, 0, 4, false},
-        {TMarksPrint::None, 0, 0, false},
+        {TMarksPrint::Hatched, 4, 0, true, Whole}, {TMarksPrint::Colored, 0, 4, false, Whole},
+        {TMarksPrint::None, 0, 0, false, Whole},   {TMarksPrint::Hatched, 4, 0, true, 3},
+        {TMarksPrint::Colored, 0, 4, false, 3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.Option));
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.Option) << ", chunks of " << c.Chunk);
+        Chunk = c.Chunk;
         Printer = {};
         const TPrintListing listing = Listing(c.Option);
         ASSERT_EQ(Run(listing, 1, 1), TPrintResult::Printed);

@@ -3,6 +3,7 @@
 
 #include "core/grid_geometry.h"
 #include "reports/print_layout.h"
+#include "support/document_bytes.h"
 #include "view/display_char.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,23 @@
 
 namespace {
 
-// A document of bytes and marks shown in one of the two display modes.
+// A document of bytes shown in one of the two display modes, in spans of chunk bytes.
 struct TListingDoc {
-    std::vector<std::uint8_t> Bytes;
-    std::vector<std::uint8_t> Marks;
+    TByteDocument Doc;
+
+    explicit TListingDoc(const std::vector<std::uint8_t>& bytes,
+                         std::int64_t chunk = TByteDocument::DefaultChunkSize) {
+        Doc.SetChunkSize(chunk);
+        ReplaceDocument(Doc, bytes);
+    }
 
     TPrintListing Listing(bool hex, bool noUnknown = true) const {
         TPrintListing l;
-        l.Data = Bytes.data();
-        l.Marks = Marks.empty() ? nullptr : Marks.data();
-        l.Size = static_cast<std::int64_t>(Bytes.size());
+        l.Document = &Doc;
         l.HexMode = hex;
         l.BytesPerLine = hex ? 16 : 10;
         l.CharsPerCell = hex ? 2 : 3;
-        l.LineCount = static_cast<std::int32_t>((l.Size + l.BytesPerLine - 1) / l.BytesPerLine);
+        l.LineCount = static_cast<std::int32_t>((l.Size() + l.BytesPerLine - 1) / l.BytesPerLine);
         l.AddressDigits = TGridGeometry::AddressDigitsFor(l.LineCount, l.BytesPerLine);
         l.NoUnknown = noUnknown;
         return l;
@@ -66,7 +70,7 @@ TEST(PrintLayout, PagesOfSixtyEightLines) {
 }
 
 TEST(PrintLayout, ColumnHeaderOfBothModes) {
-    const TListingDoc doc{Ascending(20, 0x41), {}};
+    const TListingDoc doc{Ascending(20, 0x41)};
     EXPECT_EQ(PrintColumnHeader(doc.Listing(true)),
               u"     "
               u"  0  1  2  3   4  5  6  7   8  9  A  B   C  D  E  F"
@@ -114,12 +118,15 @@ TEST(PrintLayout, DataLines) {
              Blanks(16)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const TListingDoc doc{c.Bytes, {}};
-        const TPrintListing listing = doc.Listing(c.Hex, c.NoUnknown);
-        const std::u16string line = PrintDataLine(listing, c.Line);
-        EXPECT_EQ(line, c.Expected);
-        EXPECT_EQ(line.size(), PrintColumnHeader(listing).size()) << "every line centres alike";
+        // Also with the line's bytes in several spans.
+        for (const std::int64_t chunk : {TByteDocument::DefaultChunkSize, std::int64_t{3}}) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", chunks of " << chunk);
+            const TListingDoc doc{c.Bytes, chunk};
+            const TPrintListing listing = doc.Listing(c.Hex, c.NoUnknown);
+            const std::u16string line = PrintDataLine(listing, c.Line);
+            EXPECT_EQ(line, c.Expected);
+            EXPECT_EQ(line.size(), PrintColumnHeader(listing).size()) << "every line centres alike";
+        }
     }
 }
 
@@ -141,7 +148,7 @@ TEST(PrintLayout, AddressDigitsAndLineLength) {
         {false, 4, 999, u"9990", 60, 78},
         {false, 9, 12345678, u"123456780", 65, 78},
     };
-    const TListingDoc doc{Ascending(3, 0x30), {}};
+    const TListingDoc doc{Ascending(3, 0x30)};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.Hex ? "hex " : "decimal ") << c.Digits);
         TPrintListing listing = doc.Listing(c.Hex);
@@ -156,7 +163,7 @@ TEST(PrintLayout, AddressDigitsAndLineLength) {
 }
 
 TEST(PrintLayout, PageHeaderAndProgressText) {
-    TListingDoc doc{Ascending(3, 0x30), {}};
+    TListingDoc doc{Ascending(3, 0x30)};
     TPrintListing listing = doc.Listing(true);
     listing.DateText = u"03.02.2025 14:05:09";
     listing.DocumentName = u"/tmp/b\u00E4r.bin";
@@ -231,7 +238,7 @@ TEST(PrintLayout, MarkBoxesSurroundTheDigitsAndTheCharacter) {
     for (const bool hex : {true, false}) {
         for (const int digits : {3, 7}) {
             SCOPED_TRACE(testing::Message() << (hex ? "hex " : "decimal ") << digits);
-            const TListingDoc doc{Ascending(16, 'A'), {}};
+            const TListingDoc doc{Ascending(16, 'A')};
             TPrintListing listing = doc.Listing(hex);
             listing.AddressDigits = digits;
             const std::u16string line = PrintDataLine(listing, 0);

@@ -8,6 +8,7 @@
 #include "reports/print_cancel_form.h"
 #include "reports/print_job.h"
 #include "reports/print_layout.h"
+#include "support/document_bytes.h"
 #include "support/recording_printer.h"
 
 #include <QColor>
@@ -78,8 +79,11 @@ struct PrintPdf : ::testing::Test {
         Marks.assign(Bytes.size(), 0);
     }
 
+    // The document of Bytes and Marks as a listing.
+    TByteDocument Doc;
     TPrintListing Listing(TMarksPrint marks = TMarksPrint::Hatched, int language = LangEnglish) {
-        TPrintListing l = HexListing(Bytes, Marks, u"sample.bin");
+        ReplaceDocument(Doc, Bytes, Marks);
+        TPrintListing l = HexListing(Doc, u"sample.bin");
         l.MarksPrint = marks;
         l.Language = language;
         return l;

@@ -50,7 +50,7 @@ TEST_F(Reports, TheStatisticShowsTheDocumentAndChangesNothing) {
 
     Load({0, 0, 1}, {mcRed, 0, 0});
     Files.SetDocumentName("/tmp/b\xC3\xA4r.bin");
-    Doc.ChangeCount = 2;
+    Doc.CountChanges(2);
     Actions.AddAction(std::make_unique<TMarkAction>(akMark, State.NextGroup(), 2, false, mcBlue),
                       false);
     const auto history = Actions.Count();
@@ -69,11 +69,11 @@ TEST_F(Reports, TheStatisticShowsTheDocumentAndChangesNothing) {
 
     EXPECT_EQ(DataBytes(), Bytes({0, 0, 1}));
     EXPECT_EQ(MarkCodes(), Bytes({mcRed, 0, mcBlue}));
-    EXPECT_EQ(Doc.ChangeCount, 2);
+    EXPECT_EQ(Doc.ChangeCount(), 2);
     EXPECT_EQ(Actions.Count(), history);
 
     State.Language = LangGerman;
-    Doc.ChangeCount = 0;
+    Doc.ResetChangeCount();
     Commands.FileInfoStatistikMainMenuItemClick();
     EXPECT_EQ(Dialogs.Statistics.at(1)[2], u" Ge\u00E4ndert: Nein");
 }
@@ -141,9 +141,8 @@ TEST_F(Reports, TheJobTakesTheDocumentTheGridAndTheOptions) {
         EXPECT_EQ(Job->Listing().MarksPrint, c.Expected);
     }
     const TPrintListing& l = Job->Listing();
-    EXPECT_EQ(l.Data, Doc.Data);
-    EXPECT_EQ(l.Marks, Doc.Marks);
-    EXPECT_EQ(l.Size, 3);
+    EXPECT_EQ(l.Document, &Doc);
+    EXPECT_EQ(l.Size(), 3);
     EXPECT_TRUE(l.HexMode);
     EXPECT_EQ(l.BytesPerLine, 16);
     EXPECT_EQ(l.AddressDigits, Geo.AddressDigits);

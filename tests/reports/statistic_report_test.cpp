@@ -2,6 +2,7 @@
 // report's lines in both languages.
 
 #include "reports/statistic_report.h"
+#include "support/document_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,46 @@ TEST(CountBytes, AgreesWithAPlainLoop) {
             }
         }
     }
+}
+
+// The whole document, span by span: spans without marks count as unmarked, and the counts are
+// those of the bytes and marks in one piece.
+TEST(CountBytes, ADocumentOfManySpansCountsAsOneRun) {
+    std::mt19937 random(11);
+    const int n = 50000;
+    std::vector<std::uint8_t> data(n);
+    std::vector<std::uint8_t> marks(n, 0);
+    for (int i = 0; i < n; ++i) {
+        data[i] = static_cast<std::uint8_t>(random());
+    }
+    // Marked stretches in a few places, one across the end of a span of 1000.
+    for (const auto& [from, to] : {std::pair{10, 20}, std::pair{990, 1010}, std::pair{30000, 30001},
+                                   std::pair{49990, 50000}}) {
+        for (int i = from; i < to; ++i) {
+            marks[i] = static_cast<std::uint8_t>(1 + random() % 6);
+        }
+    }
+    const TByteStatistic want = PlainCount(data.data(), marks.data(), n);
+    for (const std::int64_t chunk : {TByteDocument::DefaultChunkSize, std::int64_t{1000},
+                                     std::int64_t{7}}) {
+        SCOPED_TRACE(chunk);
+        TByteDocument doc;
+        doc.SetChunkSize(chunk);
+        ReplaceDocument(doc, data);
+        for (int i = 0; i < n; ++i) {
+            if (marks[i] != 0) {
+                doc.SetMark(i, marks[i]);
+            }
+        }
+        ASSERT_LE(doc.SpanFrom(0).Length, chunk);
+        const TByteStatistic got = CountBytes(doc);
+        EXPECT_EQ(got.Size, n);
+        EXPECT_EQ(got.Values, want.Values);
+        EXPECT_EQ(got.Marks, want.Marks);
+    }
+    const TByteDocument empty;
+    EXPECT_EQ(CountBytes(empty).Size, 0);
+    EXPECT_EQ(CountBytes(empty).Marks, decltype(want.Marks){});
 }
 
 TEST(CountBytes, AnEmptyRangeCountsNothing) {
