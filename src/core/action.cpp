@@ -34,41 +34,6 @@ const char* ActionKindName(std::uint8_t kind, int language) {
     }
 }
 
-namespace DocumentEdit {
-
-void OpenGap(TEditorState& s, std::int32_t p, std::int32_t k) {
-    TByteDocument& d = s.Doc;
-    const std::int64_t newSize = static_cast<std::int64_t>(d.Size) + k;
-    d.FitDataCapacity(newSize);
-    d.FitMarkCapacity(newSize);
-    const std::size_t tail = static_cast<std::size_t>(d.Size - p);
-    if (tail > 0) {
-        std::memmove(d.Data + p + k, d.Data + p, tail);
-        std::memmove(d.Marks + p + k, d.Marks + p, tail);
-    }
-    d.Size = static_cast<std::int32_t>(newSize);
-}
-
-void CloseGap(TEditorState& s, std::int32_t p, std::int32_t k) {
-    TByteDocument& d = s.Doc;
-    const std::size_t tail = static_cast<std::size_t>(d.Size - p - k);
-    if (tail > 0) {
-        std::memmove(d.Data + p, d.Data + p + k, tail);
-        std::memmove(d.Marks + p, d.Marks + p + k, tail);
-    }
-    d.Size -= k;
-    d.FitDataCapacity(d.Size);
-    d.FitMarkCapacity(d.Size);
-}
-
-void RefitToSize(TEditorState& s) {
-    // Shrinking to what the document already holds never needs new memory.
-    s.Doc.FitDataCapacity(s.Doc.Size);
-    s.Doc.FitMarkCapacity(s.Doc.Size);
-}
-
-} // namespace DocumentEdit
-
 void ShowMemoryError(TEditorState& s, const char* german, const char* english) {
     s.Host.MessageDialog(Tr(s.Language, german, english), TMsgDlgType::Error, mbOKOnly, 0);
 }
@@ -78,7 +43,6 @@ namespace {
 // A single byte that cannot be opened: the document is unchanged (growth comes first), so the
 // window is brought back in line and the user is told. The history then drops what it recorded.
 bool FailSingleByteGrowth(TEditorState& s) {
-    DocumentEdit::RefitToSize(s);
     s.Host.RequestRelayout();
     s.Host.PaintPendingUpdates();
     ShowMemoryError(s, MemoryText::FailedDe, MemoryText::FailedEn);
@@ -86,7 +50,7 @@ bool FailSingleByteGrowth(TEditorState& s) {
 }
 
 bool Inside(const TByteDocument& d, std::int32_t p) {
-    return p >= 0 && p < d.Size;
+    return p >= 0 && p < d.Size();
 }
 
 } // namespace
@@ -99,7 +63,8 @@ bool TAction::UndoAction(TEditorState&) {
 }
 
 void TAction::CursorToPositionOrLast(TEditorState& s) {
-    s.Geo.SetCursorToByte(std::min(Position, s.Doc.Size - 1), WasInCharArea, false);
+    s.Geo.SetCursorToByte(static_cast<std::int32_t>(std::min<std::int64_t>(Position, s.Doc.Size() - 1)),
+                           WasInCharArea, false);
 }
 
 void TAction::SetDoActionCursorPos(TEditorState& s) {
@@ -120,16 +85,26 @@ TMarkAction::TMarkAction(std::uint8_t kind, std::int32_t group, std::int32_t pos
 }
 
 bool TMarkAction::DoAction(TEditorState& s) {
-    if (s.Doc.Marks != nullptr && Inside(s.Doc, Position)) {
-        PrevValue = s.Doc.Marks[Position];
-        s.Doc.Marks[Position] = Value;
+    if (Inside(s.Doc, Position)) {
+        PrevValue = s.Doc.MarkAt(Position);
+        try {
+            s.Doc.SetMark(Position, Value);
+        } catch (const std::bad_alloc&) {
+            ShowMemoryError(s, MemoryText::FailedDe, MemoryText::FailedEn);
+            return false;
+        }
     }
     return true;
 }
 
 bool TMarkAction::UndoAction(TEditorState& s) {
-    if (s.Doc.Marks != nullptr && Inside(s.Doc, Position)) {
-        s.Doc.Marks[Position] = PrevValue;
+    if (Inside(s.Doc, Position)) {
+        try {
+            s.Doc.SetMark(Position, PrevValue);
+        } catch (const std::bad_alloc&) {
+            ShowMemoryError(s, MemoryText::FailedDe, MemoryText::FailedEn);
+            return false;
+        }
     }
     return true;
 }
@@ -152,18 +127,18 @@ TEditAction::TEditAction(std::uint8_t kind, std::int32_t group, std::int32_t pos
 }
 
 bool TEditAction::DoAction(TEditorState& s) {
-    if (s.Doc.Data != nullptr && Inside(s.Doc, Position)) {
-        PrevValue = s.Doc.Data[Position];
-        s.Doc.Data[Position] = Value;
-        ++s.Doc.ChangeCount;
+    if (Inside(s.Doc, Position)) {
+        PrevValue = s.Doc.ByteAt(Position);
+        s.Doc.SetByte(Position, Value);
+        s.Doc.CountChanges(1);
     }
     return true;
 }
 
 bool TEditAction::UndoAction(TEditorState& s) {
-    if (s.Doc.Data != nullptr && Inside(s.Doc, Position)) {
-        s.Doc.Data[Position] = PrevValue;
-        --s.Doc.ChangeCount;
+    if (Inside(s.Doc, Position)) {
+        s.Doc.SetByte(Position, PrevValue);
+        s.Doc.CountChanges(-1);
     }
     return true;
 }
@@ -183,11 +158,11 @@ TBackspaceAction::TBackspaceAction(std::uint8_t kind, std::int32_t group, std::i
 
 bool TBackspaceAction::DoAction(TEditorState& s) {
     Applied = false;
-    if (s.Doc.Marks != nullptr && Position >= 1 && Position < s.Doc.Size) {
-        Value = s.Doc.Data[Position - 1];
-        PrevValue = s.Doc.Marks[Position - 1];
-        DocumentEdit::CloseGap(s, Position - 1, 1);
-        ++s.Doc.ChangeCount;
+    if (Position >= 1 && Position < s.Doc.Size()) {
+        Value = s.Doc.ByteAt(Position - 1);
+        PrevValue = s.Doc.MarkAt(Position - 1);
+        s.Doc.Remove(Position - 1, 1);
+        s.Doc.CountChanges(1);
         Applied = true;
     }
     return true;
@@ -198,13 +173,11 @@ bool TBackspaceAction::UndoAction(TEditorState& s) {
         return true;
     }
     try {
-        DocumentEdit::OpenGap(s, Position - 1, 1);
+        s.Doc.Insert(Position - 1, &Value, &PrevValue, 1);
     } catch (const std::bad_alloc&) {
         return FailSingleByteGrowth(s);
     }
-    s.Doc.Data[Position - 1] = Value;
-    s.Doc.Marks[Position - 1] = PrevValue;
-    --s.Doc.ChangeCount;
+    s.Doc.CountChanges(-1);
     s.Host.PaintPendingUpdates();
     return true;
 }
@@ -224,11 +197,11 @@ TDeleteAction::TDeleteAction(std::uint8_t kind, std::int32_t group, std::int32_t
 
 bool TDeleteAction::DoAction(TEditorState& s) {
     Applied = false;
-    if (s.Doc.Marks != nullptr && Inside(s.Doc, Position)) {
-        Value = s.Doc.Data[Position];
-        PrevValue = s.Doc.Marks[Position];
-        DocumentEdit::CloseGap(s, Position, 1);
-        ++s.Doc.ChangeCount;
+    if (Inside(s.Doc, Position)) {
+        Value = s.Doc.ByteAt(Position);
+        PrevValue = s.Doc.MarkAt(Position);
+        s.Doc.Remove(Position, 1);
+        s.Doc.CountChanges(1);
         Applied = true;
     }
     return true;
@@ -239,13 +212,11 @@ bool TDeleteAction::UndoAction(TEditorState& s) {
         return true;
     }
     try {
-        DocumentEdit::OpenGap(s, Position, 1);
+        s.Doc.Insert(Position, &Value, &PrevValue, 1);
     } catch (const std::bad_alloc&) {
         return FailSingleByteGrowth(s);
     }
-    s.Doc.Data[Position] = Value;
-    s.Doc.Marks[Position] = PrevValue;
-    --s.Doc.ChangeCount;
+    s.Doc.CountChanges(-1);
     s.Host.PaintPendingUpdates();
     return true;
 }
@@ -261,25 +232,24 @@ TInsertAction::TInsertAction(std::uint8_t kind, std::int32_t group, std::int32_t
 
 bool TInsertAction::DoAction(TEditorState& s) {
     Applied = false;
-    if (Position < 0 || Position > s.Doc.Size) {
+    if (Position < 0 || Position > s.Doc.Size()) {
         return true; // a position outside the document (or just past it) has nothing to open
     }
+    const std::uint8_t zero = 0;
     try {
-        DocumentEdit::OpenGap(s, Position, 1);
+        s.Doc.Insert(Position, &zero, nullptr, 1);
     } catch (const std::bad_alloc&) {
         return FailSingleByteGrowth(s);
     }
-    s.Doc.Data[Position] = 0;
-    s.Doc.Marks[Position] = mcNone;
-    ++s.Doc.ChangeCount;
+    s.Doc.CountChanges(1);
     Applied = true;
     return true;
 }
 
 bool TInsertAction::UndoAction(TEditorState& s) {
-    if (Applied && s.Doc.Marks != nullptr && Inside(s.Doc, Position)) {
-        DocumentEdit::CloseGap(s, Position, 1);
-        --s.Doc.ChangeCount;
+    if (Applied && Inside(s.Doc, Position)) {
+        s.Doc.Remove(Position, 1);
+        s.Doc.CountChanges(-1);
     }
     return true;
 }

@@ -105,17 +105,6 @@ public:
     bool UndoAction(TEditorState& s) override;
 };
 
-// Byte moves shared by the actions. Growth always comes first, so a failed fit (std::bad_alloc)
-// leaves the document as it was.
-namespace DocumentEdit {
-// Opens a gap of k bytes at p: fits both blocks to Size + k, moves the tail up, raises Size.
-void OpenGap(TEditorState& s, std::int32_t p, std::int32_t k);
-// Closes k bytes at p: moves the tail down, lowers Size, fits both blocks to the new Size.
-void CloseGap(TEditorState& s, std::int32_t p, std::int32_t k);
-// Fits both blocks to the current Size again, after a failed growth.
-void RefitToSize(TEditorState& s);
-} // namespace DocumentEdit
-
 // The memory shortage messages: the plain one, and those that follow a loss of the history.
 namespace MemoryText {
 inline constexpr const char* FailedDe = "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher.";

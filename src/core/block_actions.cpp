@@ -1,7 +1,6 @@
 #include "core/block_actions.h"
 
 #include "core/editor_state.h"
-#include "core/run_exchange.h"
 #include "platform/host.h"
 
 #include <algorithm>
@@ -15,7 +14,6 @@ using namespace MemoryText;
 // After a failed growth: the document is still the one from before, the blocks are fitted back
 // to it, the window catches up and the action is void from now on.
 void Recover(TEditorState& s, TAction& a, bool paint) {
-    DocumentEdit::RefitToSize(s);
     s.Host.RequestRelayout();
     if (paint) {
         s.Host.PaintPendingUpdates();
@@ -24,11 +22,13 @@ void Recover(TEditorState& s, TAction& a, bool paint) {
     a.Applied = false;
 }
 
-// Copies n document bytes into a buffer, asking the allocation hook first.
-void CopyOut(const TByteDocument& d, const std::uint8_t* from, std::int32_t n,
-             std::vector<std::uint8_t>& to) {
+// Copies n document bytes (or their marks) from p into a buffer, asking the allocation hook
+// first.
+void CopyOut(const TByteDocument& d, std::int64_t p, std::int32_t n, std::vector<std::uint8_t>& to,
+             bool marks) {
     d.CheckAllocation(static_cast<std::size_t>(n));
-    to.assign(from, from + n);
+    to.resize(static_cast<std::size_t>(n));
+    d.CopyOut(p, n, marks ? nullptr : to.data(), marks ? to.data() : nullptr);
 }
 
 } // namespace
@@ -51,37 +51,27 @@ bool TInsertBytesAction::DoAction(TEditorState& s) {
     const std::int32_t p = Position;
     const std::int32_t k = Length1;
     const std::int32_t m = Length2;
-    if (k <= 0 || m <= 0 || p < 0 || p > s.Doc.Size) {
+    if (k <= 0 || m <= 0 || p < 0 || p > s.Doc.Size()) {
         return true;
     }
     try {
-        DocumentEdit::OpenGap(s, p, k);
+        s.Doc.InsertRepeated(p, Buffer1.data(), m, k);
     } catch (const std::bad_alloc&) {
         Recover(s, *this, true);
         ShowMemoryError(s, FailedDe, FailedEn);
         return false;
     }
-    // Fill by doubling the pattern already written: the pattern repeats from its start.
-    std::uint8_t* run = s.Doc.Data + p;
-    std::int32_t filled = std::min(m, k);
-    std::memcpy(run, Buffer1.data(), static_cast<std::size_t>(filled));
-    while (filled < k) {
-        const std::int32_t chunk = std::min(filled / m * m, k - filled);
-        std::memcpy(run + filled, run, static_cast<std::size_t>(chunk));
-        filled += chunk;
-    }
-    std::memset(s.Doc.Marks + p, mcNone, static_cast<std::size_t>(k));
-    ++s.Doc.ChangeCount;
+    s.Doc.CountChanges(1);
     Applied = true;
     return true;
 }
 
 bool TInsertBytesAction::UndoAction(TEditorState& s) {
-    if (!Applied || Length1 <= 0 || s.Doc.Size <= 0) {
+    if (!Applied || Length1 <= 0 || s.Doc.Size() <= 0) {
         return true;
     }
-    DocumentEdit::CloseGap(s, Position, Length1);
-    --s.Doc.ChangeCount;
+    s.Doc.Remove(Position, Length1);
+    s.Doc.CountChanges(-1);
     return true;
 }
 
@@ -93,13 +83,13 @@ TDeleteBytesAction::TDeleteBytesAction(TEditorState& s, std::uint8_t kind, std::
     Position = position;
     WasInCharArea = inCharArea;
     const TByteDocument& d = s.Doc;
-    if (position < 0 || position >= d.Size || count <= 0) {
+    if (position < 0 || position >= d.Size() || count <= 0) {
         return; // nothing there to delete: a void action
     }
-    Length1 = std::min(count, d.Size - position);
+    Length1 = static_cast<std::int32_t>(std::min<std::int64_t>(count, d.Size() - position));
     try {
-        CopyOut(d, d.Data + position, Length1, Buffer1);
-        CopyOut(d, d.Marks + position, Length1, Buffer2);
+        CopyOut(d, position, Length1, Buffer1, false);
+        CopyOut(d, position, Length1, Buffer2, true);
     } catch (const std::bad_alloc&) {
         Buffer1 = {};
         Buffer2 = {};
@@ -111,10 +101,9 @@ TDeleteBytesAction::TDeleteBytesAction(TEditorState& s, std::uint8_t kind, std::
 bool TDeleteBytesAction::DoAction(TEditorState& s) {
     Applied = false;
     const std::int32_t p = Position;
-    if (Length1 > 0 && s.Doc.Marks != nullptr && p >= 0 && p < s.Doc.Size &&
-        Length1 <= s.Doc.Size - p) {
-        DocumentEdit::CloseGap(s, p, Length1);
-        ++s.Doc.ChangeCount;
+    if (Length1 > 0 && p >= 0 && p < s.Doc.Size() && Length1 <= s.Doc.Size() - p) {
+        s.Doc.Remove(p, Length1);
+        s.Doc.CountChanges(1);
         Applied = true;
     }
     return true;
@@ -125,15 +114,13 @@ bool TDeleteBytesAction::UndoAction(TEditorState& s) {
         return true;
     }
     try {
-        DocumentEdit::OpenGap(s, Position, Length1);
+        s.Doc.Insert(Position, Buffer1.data(), Buffer2.data(), Length1);
     } catch (const std::bad_alloc&) {
         Recover(s, *this, true);
         ShowMemoryError(s, UndoDeleteFailedDe, UndoDeleteFailedEn);
         return false;
     }
-    std::memcpy(s.Doc.Data + Position, Buffer1.data(), static_cast<std::size_t>(Length1));
-    std::memcpy(s.Doc.Marks + Position, Buffer2.data(), static_cast<std::size_t>(Length1));
-    --s.Doc.ChangeCount;
+    s.Doc.CountChanges(-1);
     return true;
 }
 
@@ -146,14 +133,14 @@ TReplaceAction::TReplaceAction(TEditorState& s, std::uint8_t kind, std::int32_t 
     Position = position;
     WasInCharArea = inCharArea;
     const TByteDocument& d = s.Doc;
-    if (searchLength <= 0 || position < 0 || position >= d.Size ||
-        searchLength > d.Size - position) {
+    if (searchLength <= 0 || position < 0 || position >= d.Size() ||
+        searchLength > d.Size() - position) {
         return; // no run there to replace: a void action
     }
     Length1 = searchLength;
     Length2 = static_cast<std::int32_t>(replacement.size());
     try {
-        CopyOut(d, d.Data + position, Length1, Buffer1);
+        CopyOut(d, position, Length1, Buffer1, false);
         d.CheckAllocation(replacement.size());
         Buffer2 = replacement;
     } catch (const std::bad_alloc&) {
@@ -167,19 +154,16 @@ TReplaceAction::TReplaceAction(TEditorState& s, std::uint8_t kind, std::int32_t 
 
 void TReplaceAction::Exchange(TEditorState& s, std::int32_t runLength,
                               const std::vector<std::uint8_t>& with, std::int32_t withLength) {
+    // Gained positions start unmarked; the common part keeps its marks.
     const std::int32_t p = Position;
+    const std::int32_t common = std::min(runLength, withLength);
     if (runLength < withLength) {
-        DocumentEdit::OpenGap(s, p + runLength, withLength - runLength);
+        s.Doc.Insert(p + runLength, with.data() + runLength, nullptr, withLength - runLength);
     } else if (withLength < runLength) {
-        DocumentEdit::CloseGap(s, p + withLength, runLength - withLength);
+        s.Doc.Remove(p + withLength, runLength - withLength);
     }
-    if (withLength > 0) {
-        std::memcpy(s.Doc.Data + p, with.data(), static_cast<std::size_t>(withLength));
-    }
-    if (runLength < withLength) {
-        // Gained positions start unmarked; the common part keeps its marks.
-        std::memset(s.Doc.Marks + p + runLength, mcNone,
-                    static_cast<std::size_t>(withLength - runLength));
+    if (common > 0) {
+        s.Doc.Overwrite(p, with.data(), common);
     }
 }
 
@@ -188,7 +172,7 @@ bool TReplaceAction::DoAction(TEditorState& s) {
     if (Length1 == 0) {
         return true;
     }
-    if (Position < 0 || Position > s.Doc.Size || Length1 > s.Doc.Size - Position) {
+    if (Position < 0 || Position > s.Doc.Size() || Length1 > s.Doc.Size() - Position) {
         return true;
     }
     try {
@@ -198,7 +182,7 @@ bool TReplaceAction::DoAction(TEditorState& s) {
         ShowMemoryError(s, ReplaceFailedDe, ReplaceFailedEn);
         return false;
     }
-    ++s.Doc.ChangeCount;
+    s.Doc.CountChanges(1);
     Applied = true;
     return true;
 }
@@ -214,20 +198,20 @@ bool TReplaceAction::UndoAction(TEditorState& s) {
         ShowMemoryError(s, ReplaceFailedDe, ReplaceFailedEn);
         return false;
     }
-    --s.Doc.ChangeCount;
+    s.Doc.CountChanges(-1);
     return true;
 }
 
 std::unique_ptr<TReplaceAction>
 TReplaceAction::MakeDone(const TByteDocument& d, std::int32_t group, std::int32_t position,
-                         bool inCharArea, const std::uint8_t* replaced, std::int32_t length,
+                         bool inCharArea, std::int64_t source, std::int32_t length,
                          const std::vector<std::uint8_t>& replacement) {
     std::unique_ptr<TReplaceAction> a(new TReplaceAction(akReplace, group));
     a->Position = position;
     a->WasInCharArea = inCharArea;
     a->Length1 = length;
     a->Length2 = static_cast<std::int32_t>(replacement.size());
-    CopyOut(d, replaced, length, a->Buffer1);
+    CopyOut(d, source, length, a->Buffer1, false);
     d.CheckAllocation(replacement.size());
     a->Buffer2 = replacement;
     a->Applied = true;
@@ -242,20 +226,6 @@ namespace {
 struct TStepRun {
     std::int64_t Position;
     const std::vector<std::uint8_t>* Bytes;
-};
-
-struct TStepRuns {
-    const std::vector<TStepRun>& Runs; // ascending
-    template <class F> void Ascending(F f) const {
-        for (std::size_t i = 0; i < Runs.size(); ++i) {
-            f(static_cast<std::int64_t>(i), Runs[i].Position);
-        }
-    }
-    template <class F> void Descending(F f) const {
-        for (std::size_t i = Runs.size(); i-- > 0;) {
-            f(static_cast<std::int64_t>(i), Runs[i].Position);
-        }
-    }
 };
 
 // The replacements of sequence, in the order they are made, as ascending runs of the document
@@ -308,24 +278,29 @@ ReplaceSteps::TOutcome TakeStep(TEditorState& s, const std::vector<TAction*>& se
     std::vector<TStepRun> runs;
     std::int32_t outLength = 0;
     std::int32_t inLength = 0;
-    if (!ChainRuns(sequence, undo, s.Doc.Size, runs, outLength, inLength)) {
+    if (!ChainRuns(sequence, undo, s.Doc.Size(), runs, outLength, inLength)) {
         return TOutcome::NotInOrder;
     }
     const auto n = static_cast<std::int64_t>(runs.size());
-    if (static_cast<std::int64_t>(s.Doc.Size) + n * (inLength - outLength) >
+    if (s.Doc.Size() + n * (inLength - outLength) >
         TByteDocument::MaxSize) {
         return TOutcome::NotInOrder; // one by one, the replacement that does not fit fails
     }
     try {
-        DocumentEdit::ExchangeRuns(s, TStepRuns{runs}, n, outLength, inLength, [&](std::int64_t i) {
-            return runs[static_cast<std::size_t>(i)].Bytes->data();
-        });
+        s.Doc.ExchangeRuns(
+            [&](const std::function<void(std::int64_t, std::int64_t)>& f) {
+                for (std::size_t i = 0; i < runs.size(); ++i) {
+                    f(static_cast<std::int64_t>(i), runs[i].Position);
+                }
+            },
+            n, outLength, inLength,
+            [&](std::int64_t i) { return runs[static_cast<std::size_t>(i)].Bytes->data(); });
     } catch (const std::bad_alloc&) {
         s.Host.RequestRelayout();
         ShowMemoryError(s, ReplaceFailedDe, ReplaceFailedEn);
         return TOutcome::Failed;
     }
-    s.Doc.ChangeCount += static_cast<std::int32_t>(undo ? -n : n);
+    s.Doc.CountChanges(static_cast<std::int32_t>(undo ? -n : n));
     if (!undo) {
         for (TAction* a : sequence) {
             a->Applied = true;

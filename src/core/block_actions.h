@@ -36,12 +36,12 @@ public:
     bool DoAction(TEditorState& s) override;
     bool UndoAction(TEditorState& s) override;
 
-    // A replacement its run has made already (done, at position): Buffer1 takes the length bytes
-    // replaced, Buffer2 the replacement. Throws std::bad_alloc when the copies cannot be had.
+    // A replacement its run is about to make (done, at position): Buffer1 takes the length
+    // bytes at source in d, Buffer2 the replacement. Throws std::bad_alloc when the copies
+    // cannot be had.
     static std::unique_ptr<TReplaceAction> MakeDone(const TByteDocument& d, std::int32_t group,
                                                     std::int32_t position, bool inCharArea,
-                                                    const std::uint8_t* replaced,
-                                                    std::int32_t length,
+                                                    std::int64_t source, std::int32_t length,
                                                     const std::vector<std::uint8_t>& replacement);
 
 private:

@@ -15,7 +15,7 @@ constexpr int DialogOk = 1;
 } // namespace
 
 bool TBlockCommands::CursorUsable() const {
-    return S.Doc.Data != nullptr && S.Doc.Marks != nullptr && S.Geo.CursorOnByte();
+    return S.Doc.HasData() && S.Geo.CursorOnByte();
 }
 
 void TBlockCommands::DoGoto() {
@@ -25,7 +25,7 @@ void TBlockCommands::DoGoto() {
         return;
     }
     LastGotoPosition = GotoData.NumberData.Value;
-    const std::int32_t last = S.Doc.Size - 1;
+    const std::int32_t last = S.Doc.Size() - 1;
     if (last >= 0) {
         S.Geo.SetCursorToByte(std::min(LastGotoPosition, last),
                               S.Geo.InCharArea(S.Geo.CursorColumn), true);
@@ -54,7 +54,7 @@ void TBlockCommands::DeleteBytesMainMenuItemClick() {
 void TBlockCommands::InsertRun(std::int32_t position, bool inCharArea) {
     const std::int32_t count = InsertData.CountData.Value;
     // A run that cannot fit is refused before anything is recorded, so nothing is forgotten.
-    if (static_cast<std::int64_t>(S.Doc.Size) + count > TByteDocument::MaxSize) {
+    if (static_cast<std::int64_t>(S.Doc.Size()) + count > TByteDocument::MaxSize) {
         ShowMemoryError(S, MemoryText::FailedDe, MemoryText::FailedEn);
         return;
     }
@@ -81,7 +81,7 @@ void TBlockCommands::InsertBytesMainMenuItemClick() {
 void TBlockCommands::AppendBytesMainMenuItemClick() {
     InsertData.AppendMode = true;
     if (Dialogs.ExecuteInsertBytesForm(InsertData) == DialogOk && InsertData.CanConfirm()) {
-        InsertRun(S.Doc.Size, S.Geo.InCharArea(S.Geo.CursorColumn));
+        InsertRun(S.Doc.Size(), S.Geo.InCharArea(S.Geo.CursorColumn));
     }
     S.Host.RefreshCommandState();
 }

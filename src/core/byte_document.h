@@ -47,6 +47,7 @@ struct TMarkSpan {
     std::uint8_t* Marks = nullptr; // never nullptr: marks are made (all 0) when asked for
 };
 
+struct TChunk;
 class TChunkTree;
 
 // Contents being put together for a whole replacement of the document (a load, the clipboard):
@@ -72,8 +73,10 @@ public:
 private:
     friend class TByteDocument;
     explicit TContents(std::unique_ptr<TChunkTree> tree);
+    void ReleasePending();
     std::unique_ptr<TChunkTree> Tree;
-    std::int64_t Reserved = 0; // bytes of Reserve's rooms not yet committed
+    std::vector<TChunk*> Pending; // the chunks of Reserve's rooms, not yet committed
+    std::int64_t Reserved = 0;
 };
 
 // The one document: bytes and, in parallel, one mark code per byte. Bytes are read through

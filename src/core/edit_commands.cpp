@@ -8,7 +8,7 @@
 #include <memory>
 
 bool TEditCommands::CursorUsable() const {
-    return S.Doc.Data != nullptr && S.Geo.CursorOnByte();
+    return S.Doc.HasData() && S.Geo.CursorOnByte();
 }
 
 void TEditCommands::Record(TAction* action) {
@@ -148,7 +148,7 @@ void TEditCommands::FormKeyPress(char32_t key) {
                 value = *code;
             }
         } else {
-            value = DigitValue(key, S.Doc.Data[index], tooLarge);
+            value = DigitValue(key, S.Doc.ByteAt(index), tooLarge);
         }
         if (value < 0 || tooLarge) {
             S.Host.Beep();
@@ -156,7 +156,7 @@ void TEditCommands::FormKeyPress(char32_t key) {
         // On the last position of the last byte the cursor stays: the step to the right would
         // wrap a full last line back to its first byte, which the next key would overwrite.
         const bool lastPosition =
-            index == S.Doc.Size - 1 &&
+            index == S.Doc.Size() - 1 &&
             (inChars || S.Geo.CursorColumn % S.Geo.CharsPerCell == S.Geo.CharsPerCell - 1);
         if (value >= 0) {
             Record(new TEditAction(akChangeValue, S.NextGroup(), index, inChars,
@@ -172,7 +172,7 @@ void TEditCommands::FormKeyPress(char32_t key) {
 
 void TEditCommands::DoBackspace() {
     const std::int32_t i = S.Geo.CursorByteIndex();
-    if (S.Doc.Marks != nullptr && i >= 1 && i < S.Doc.Size) {
+    if (S.Doc.HasData() && i >= 1 && i < S.Doc.Size()) {
         Record(
             new TBackspaceAction(akBack, S.NextGroup(), i, S.Geo.InCharArea(S.Geo.CursorColumn)));
     }
@@ -181,7 +181,7 @@ void TEditCommands::DoBackspace() {
 
 void TEditCommands::DoDelete() {
     const std::int32_t i = S.Geo.CursorByteIndex();
-    if (S.Doc.Marks != nullptr && i >= 0 && i < S.Doc.Size) {
+    if (S.Doc.HasData() && i >= 0 && i < S.Doc.Size()) {
         Record(new TDeleteAction(akDelete, S.NextGroup(), i, S.Geo.InCharArea(S.Geo.CursorColumn)));
     }
     S.Host.RefreshCommandState();
@@ -189,7 +189,7 @@ void TEditCommands::DoDelete() {
 
 void TEditCommands::DoInsert() {
     const std::int32_t group = S.NextGroup();
-    if (S.Doc.Marks != nullptr && CursorUsable()) {
+    if (S.Doc.HasData() && CursorUsable()) {
         Record(new TInsertAction(akInsert, group, S.Geo.CursorByteIndex(),
                                  S.Geo.InCharArea(S.Geo.CursorColumn)));
     } else {
@@ -199,7 +199,7 @@ void TEditCommands::DoInsert() {
 }
 
 void TEditCommands::DoAppendByte() {
-    Record(new TInsertAction(akAppend, S.NextGroup(), S.Doc.Size,
+    Record(new TInsertAction(akAppend, S.NextGroup(), S.Doc.Size(),
                              S.Geo.InCharArea(S.Geo.CursorColumn)));
     S.Host.RefreshCommandState();
 }

@@ -27,5 +27,5 @@ public:
     TSettings Settings;
 
     // Takes the number of a new user operation; every action it records carries it.
-    std::int32_t NextGroup() { return ++Doc.GroupCounter; }
+    std::int32_t NextGroup() { return Doc.NextGroup(); }
 };

@@ -39,7 +39,7 @@ void TGridGeometry::ComputeLayout(const TFontMetrics& font) {
         BytesPerLine = 10;
         CharsPerCell = 3;
     }
-    LineCount = Clamp32((static_cast<std::int64_t>(Doc.Size) + BytesPerLine - 1) / BytesPerLine);
+    LineCount = Clamp32((static_cast<std::int64_t>(Doc.Size()) + BytesPerLine - 1) / BytesPerLine);
     LineHeight = CharHeight + 1;
     AddressDigits = AddressDigitsFor(LineCount, BytesPerLine);
     AddressColumnWidth = GapLeft + AddressDigits * CharWidth + GapRight + 1;
@@ -57,7 +57,7 @@ std::int32_t TGridGeometry::ByteIndexAt(std::int32_t column, std::int32_t line) 
 
 bool TGridGeometry::CursorOnByte() const {
     const std::int32_t i = CursorByteIndex();
-    return i >= 0 && i < Doc.Size;
+    return i >= 0 && i < Doc.Size();
 }
 
 void TGridGeometry::SetCursorToByte(std::int32_t index, bool inCharArea, bool redraw) {
@@ -67,7 +67,7 @@ void TGridGeometry::SetCursorToByte(std::int32_t index, bool inCharArea, bool re
     // document can leave it behind the end (a replacement that removed the last bytes): it is
     // placed afresh then, which brings it back onto the document.
     if (CursorColumn >= 0 && InCharArea(CursorColumn) == inCharArea && CursorByteIndex() == index &&
-        index < Doc.Size) {
+        index < Doc.Size()) {
         Host.RedrawCursorCells(true, true);
         ScrollCursorIntoView();
         return;
@@ -84,8 +84,8 @@ void TGridGeometry::PlaceCursor(std::int32_t column, std::int32_t line, bool red
     Host.RestartCursorBlink();
     column = std::max(std::min(column, (CharsPerCell + 1) * BytesPerLine - 1), 0);
     line = std::max(std::min(line, LineCount - 1), 0);
-    if (ByteIndexAt(column, line) >= Doc.Size) {
-        const std::int32_t rest = Doc.Size % BytesPerLine;
+    if (ByteIndexAt(column, line) >= Doc.Size()) {
+        const std::int32_t rest = Doc.Size() % BytesPerLine;
         column = InCharArea(column) ? rest + NumberColumns() - 1 : rest * CharsPerCell - 1;
     }
     if (column != CursorColumn || line != CursorLine) {

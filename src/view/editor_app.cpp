@@ -67,8 +67,7 @@ int RunEditor(const TEditorRun& run) {
     } // the window is gone here and has stored its placement
 
     state.Actions.Forget();
-    state.Doc.FitMarkCapacity(0);
-    state.Doc.FitDataCapacity(0);
+    state.Doc.Clear();
     SaveSettings(store, state.Settings, state.Geo.HexMode, state.Language, setup.DialogBaseUnits);
     SetMessageDialogLanguage(nullptr);
     return result;

@@ -46,6 +46,20 @@ constexpr int MaxBytesPerLine = 16;
 constexpr int MaxCellChars = 3;
 constexpr int MaxLineText = 1 + MaxBytesPerLine * (MaxCellChars + 1) + MaxBytesPerLine + 1;
 
+// The bytes and marks of one line (Count of them, fewer at the document's end).
+struct TLine {
+    std::array<std::uint8_t, MaxBytesPerLine> Bytes{};
+    std::array<std::uint8_t, MaxBytesPerLine> Marks{};
+    int Count = 0;
+};
+
+TLine ReadLine(const TByteDocument& d, std::int64_t start, int n) {
+    TLine line;
+    line.Count = static_cast<int>(std::clamp<std::int64_t>(d.Size() - start, 0, n));
+    d.CopyOut(start, line.Count, line.Bytes.data(), line.Marks.data());
+    return line;
+}
+
 } // namespace
 
 std::vector<std::string> DroppedFiles(const QMimeData* data) {
@@ -106,9 +120,10 @@ void TLumoBox::DrawNumberCell(QPainter& target, std::int32_t index, bool viaBitm
     const int c = g.CharsPerCell;
     std::array<char16_t, MaxCellChars> text{u' ', u' ', u' '};
     std::array<TCellColors, MaxCellChars + 2> colors;
-    if (index < d.Size) {
-        NumberText(d.Data[index], g.HexMode, text.data());
-        colors.fill({Black, ToQRgb(MarkColor(d.Marks[index]))});
+    if (index < d.Size()) {
+        const std::uint8_t mark = d.MarkAt(index);
+        NumberText(d.ByteAt(index), g.HexMode, text.data());
+        colors.fill({Black, ToQRgb(MarkColor(mark))});
         const int col = g.CursorColumn;
         if (col >= 0 && index / n == g.CursorLine) {
             if (!g.InCharArea(col)) {
@@ -116,7 +131,7 @@ void TLumoBox::DrawNumberCell(QPainter& target, std::int32_t index, bool viaBitm
                     colors[1 + col % c] = {White, Black};
                 }
             } else if (index % n == col - g.NumberColumns()) {
-                colors.fill({White, ToQRgb(MarkCursorColor(d.Marks[index]))});
+                colors.fill({White, ToQRgb(MarkCursorColor(mark))});
             }
         }
     } else {
@@ -137,11 +152,12 @@ void TLumoBox::DrawCharLine(QPainter& target, std::int32_t index, bool viaBitmap
     const std::int32_t s = index - index % n;
     std::array<char16_t, MaxBytesPerLine> text;
     std::array<TCellColors, MaxBytesPerLine + 2> colors;
+    const TLine line = ReadLine(d, s, n);
     colors[0] = colors[n + 1] = {Black, White};
     for (int i = 0; i < n; ++i) {
-        if (s + i < d.Size) {
-            text[i] = DisplayChar(d.Data[s + i], false, State.Settings.NoUnknown);
-            colors[i + 1] = {Black, ToQRgb(MarkColor(d.Marks[s + i]))};
+        if (i < line.Count) {
+            text[i] = DisplayChar(line.Bytes[i], false, State.Settings.NoUnknown);
+            colors[i + 1] = {Black, ToQRgb(MarkColor(line.Marks[i]))};
         } else {
             text[i] = u' ';
             colors[i + 1] = {Black, White};
@@ -151,12 +167,12 @@ void TLumoBox::DrawCharLine(QPainter& target, std::int32_t index, bool viaBitmap
     if (col >= 0 && s / n == g.CursorLine) {
         if (!g.InCharArea(col)) {
             const int b = col / g.CharsPerCell;
-            if (s + b < d.Size) {
-                colors[b + 1] = {White, ToQRgb(MarkCursorColor(d.Marks[s + b]))};
+            if (b < line.Count) {
+                colors[b + 1] = {White, ToQRgb(MarkCursorColor(line.Marks[b]))};
             }
         } else if (g.CursorVisible) {
             const int b = col - g.NumberColumns();
-            if (s + b < d.Size) {
+            if (b < line.Count) {
                 colors[b + 1] = {White, Black};
             }
         }
@@ -176,11 +192,12 @@ void TLumoBox::PaintUniformLine(QPainter& target, std::int32_t row, std::uint8_t
     // A space, every number text followed by a space, every character, a final space: the
     // spaces fall exactly on the gaps and separators between the cells.
     std::array<char16_t, MaxLineText> text;
+    const TLine line = ReadLine(d, s, n);
     int k = 0;
     text[k++] = u' ';
     for (int i = 0; i < n; ++i) {
-        if (s + i < d.Size) {
-            NumberText(d.Data[s + i], g.HexMode, &text[k]);
+        if (i < line.Count) {
+            NumberText(line.Bytes[i], g.HexMode, &text[k]);
         } else {
             std::fill_n(&text[k], c, u' ');
         }
@@ -189,7 +206,7 @@ void TLumoBox::PaintUniformLine(QPainter& target, std::int32_t row, std::uint8_t
     }
     for (int i = 0; i < n; ++i) {
         text[k++] =
-            s + i < d.Size ? DisplayChar(d.Data[s + i], false, State.Settings.NoUnknown) : u' ';
+            i < line.Count ? DisplayChar(line.Bytes[i], false, State.Settings.NoUnknown) : u' ';
     }
     text[k++] = u' ';
     Cells.DrawText(target, g.GapLeft - g.CharWidth, y, QStringView(text.data(), k), Black,
@@ -234,13 +251,13 @@ void TLumoBox::PaintView(QPainter& target, const QRect& update) {
         const std::int64_t s = line * n;
         std::uint8_t mark = 0;
         bool uniform = true;
-        if (s < d.Size) {
-            mark = d.Marks[s];
-            const std::int64_t end = std::min<std::int64_t>(s + n, d.Size);
-            uniform = std::all_of(d.Marks + s + 1, d.Marks + end,
+        if (s < d.Size()) {
+            const TLine codes = ReadLine(d, s, n);
+            mark = codes.Marks[0];
+            uniform = std::all_of(codes.Marks.begin() + 1, codes.Marks.begin() + codes.Count,
                                   [mark](std::uint8_t m) { return m == mark; });
             // Positions past the end are white, so a marked last line is not one colour.
-            uniform = uniform && (end == s + n || MarkColor(mark) == TRgb{255, 255, 255});
+            uniform = uniform && (codes.Count == n || MarkColor(mark) == TRgb{255, 255, 255});
         }
         if (line == g.CursorLine || !uniform) {
             PaintLineCells(target, static_cast<std::int32_t>(line));

@@ -830,14 +830,14 @@ void TVkoEditorMainForm::ShowCursorStatus() {
     if (StatusPanels.empty()) {
         return;
     }
-    if (S.Doc.Size <= 0) {
+    if (S.Doc.Size() <= 0) {
         StatusPanels[0]->clear();
         StatusPanels[1]->clear();
     } else {
         const std::int32_t i = S.Geo.CursorByteIndex();
         StatusPanels[0]->setText(FromUtf8(CursorPositionText(i)));
-        if (i >= 0 && i < S.Doc.Size) {
-            const std::uint8_t v = S.Doc.Data[i];
+        if (i >= 0 && i < S.Doc.Size()) {
+            const std::uint8_t v = S.Doc.ByteAt(i);
             const QString ch(QChar(Windows1252ToUnicode(v)));
             StatusPanels[1]->setText(
                 FromUtf8(CursorValueText(ValuePrefixText.toStdString(), v, ch.toStdString())));
@@ -853,7 +853,7 @@ void TVkoEditorMainForm::ShowDistance() {
     if (StatusPanels.empty()) {
         return;
     }
-    if (S.Doc.Size == 0 || MouseX < 0 || MouseY < 0) {
+    if (S.Doc.Size() == 0 || MouseX < 0 || MouseY < 0) {
         StatusPanels[2]->clear();
         return;
     }
@@ -931,7 +931,7 @@ void TVkoEditorMainForm::RefreshCommandState() {
     }
 
     // Enabled states.
-    const bool document = S.Doc.Data != nullptr;
+    const bool document = S.Doc.HasData();
     for (const std::string& name : DocumentItems) {
         SetEnabled(name, document);
     }

@@ -1,234 +1,354 @@
+// The document store against a plain model: two vectors, bytes and mark codes.
+
 #include "core/byte_document.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cstdlib>
 #include <new>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
-TEST(ByteDocumentCapacity, RoundsUpToWholeSteps) {
-    struct Case {
-        std::int64_t n;
-        std::int64_t capacity;
-    };
-    const Case cases[] = {
-        {0, 0},
-        {1, 65536},
-        {65535, 65536},
-        {65536, 65536},
-        {65537, 131072},
-        {TByteDocument::MaxSize - 1, TByteDocument::MaxSize},
-        {TByteDocument::MaxSize, TByteDocument::MaxSize},
-        // Near 2 GiB the rounding must not wrap in 32 bits.
-        {2147483647, 2147483648},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TByteDocument::CapacityFor(c.n), c.capacity) << "n = " << c.n;
-    }
-    EXPECT_EQ(TByteDocument::MaxSize, 2147418112);
+using TBytes = std::vector<std::uint8_t>;
+
+struct TModel {
+    TBytes Bytes;
+    TBytes Marks;
+};
+
+std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-TEST(ByteDocumentCapacity, GrowsShrinksAndReleasesKeepingContents) {
-    TByteDocument d;
-    d.FitDataCapacity(65536);
-    ASSERT_NE(d.Data, nullptr);
-    EXPECT_EQ(d.DataCapacity, 65536);
-    std::memset(d.Data, 0xAB, 65536);
-
-    d.FitDataCapacity(70000); // crossing the step reallocates, contents survive
-    EXPECT_EQ(d.DataCapacity, 131072);
-    EXPECT_EQ(d.Data[0], 0xAB);
-    EXPECT_EQ(d.Data[65535], 0xAB);
-
-    d.FitDataCapacity(65536);
-    EXPECT_EQ(d.DataCapacity, 65536);
-    EXPECT_EQ(d.Data[65535], 0xAB);
-
-    const std::uint8_t* same = d.Data;
-    d.FitDataCapacity(100); // same step: nothing happens
-    EXPECT_EQ(d.Data, same);
-
-    d.FitDataCapacity(0);
-    EXPECT_EQ(d.Data, nullptr);
-    EXPECT_EQ(d.DataCapacity, 0);
-    EXPECT_EQ(d.MarkCapacity, 0); // the two blocks are separate
+void Load(TByteDocument& d, const TBytes& bytes) {
+    TContents c = d.NewContents();
+    c.Append(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    d.Adopt(std::move(c), false);
 }
 
-TEST(ByteDocumentCapacity, FailedFitLeavesBlockAndCapacityUnchanged) {
-    TByteDocument d;
-    d.FitMarkCapacity(10);
-    d.Marks[0] = 3;
-    std::uint8_t* block = d.Marks;
-
-    d.AllocationHook = [](std::size_t) { return false; };
-    EXPECT_THROW(d.FitMarkCapacity(65537), std::bad_alloc);
-    EXPECT_EQ(d.Marks, block);
-    EXPECT_EQ(d.MarkCapacity, 65536);
-    EXPECT_EQ(d.Marks[0], 3);
-
-    // Shrinking and releasing need no new memory and still work.
-    EXPECT_NO_THROW(d.FitMarkCapacity(0));
-    EXPECT_EQ(d.Marks, nullptr);
-}
-
-TEST(ByteDocumentCapacity, GrowthBeyondTheLargestDocumentFailsLikeMemory) {
-    TByteDocument d;
-    d.FitDataCapacity(1);
-    std::uint8_t* block = d.Data;
-    int asked = 0;
-    d.AllocationHook = [&](std::size_t) {
-        ++asked;
+// Every way of reading the document agrees with the model.
+void ExpectSame(const TByteDocument& d, const TModel& m, std::mt19937_64& rng) {
+    const auto size = static_cast<std::int64_t>(m.Bytes.size());
+    ASSERT_EQ(d.Size(), size);
+    ASSERT_EQ(d.BytesOf(0, size), m.Bytes);
+    ASSERT_EQ(d.MarksOf(0, size), m.Marks);
+    // Forward and backward walks over a random range: contiguous, cut to the range, in order.
+    const std::int64_t from = size > 0 ? static_cast<std::int64_t>(rng() % (size + 1)) : 0;
+    const std::int64_t to = from + (size > from ? static_cast<std::int64_t>(rng() % (size - from + 1)) : 0);
+    std::int64_t next = from;
+    d.Forward(from, to, [&](const TSpan& s) {
+        EXPECT_EQ(s.Position, next);
+        EXPECT_GT(s.Length, 0);
+        for (std::int64_t i = 0; i < s.Length; ++i) {
+            EXPECT_EQ(s.Bytes[i], m.Bytes[static_cast<std::size_t>(s.Position + i)]);
+            EXPECT_EQ(s.MarkAt(i), m.Marks[static_cast<std::size_t>(s.Position + i)]);
+        }
+        next = s.End();
         return true;
-    };
-    EXPECT_THROW(d.FitDataCapacity(std::int64_t{TByteDocument::MaxSize} + 1), std::bad_alloc);
-    EXPECT_THROW(d.FitDataCapacity(std::int64_t{1} << 40), std::bad_alloc);
-    EXPECT_EQ(asked, 0); // refused before any allocation is tried
-    EXPECT_EQ(d.Data, block);
-    EXPECT_EQ(d.DataCapacity, 65536);
-}
-
-// Renewing is for a document replaced whole: the capacities follow the same rule as the fits,
-// and the marks always come back 0 whatever the block held before.
-TEST(ByteDocumentRenew, CapacitiesFollowTheRuleAndMarksComeBackZero) {
-    struct Case {
-        std::int64_t from, to;
-    };
-    const Case cases[] = {
-        {0, 1},          {10, 10},      {10, 65536},     {10, 65537},       {70000, 10},
-        {70000, 131072}, {3 << 20, 100}, {100, 3 << 20}, {3 << 20, 3 << 20}, {3 << 20, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("from " + std::to_string(c.from) + " to " + std::to_string(c.to));
-        TByteDocument d;
-        d.FitDataCapacity(c.from);
-        d.FitMarkCapacity(c.from);
-        if (c.from > 0) {
-            std::memset(d.Marks, mcYellow, static_cast<std::size_t>(d.MarkCapacity));
+    });
+    EXPECT_EQ(next, to);
+    std::int64_t before = to;
+    d.Backward(from, to, [&](const TSpan& s) {
+        EXPECT_EQ(s.End(), before);
+        EXPECT_GE(s.Position, from);
+        for (std::int64_t i = 0; i < s.Length; ++i) {
+            EXPECT_EQ(s.Bytes[i], m.Bytes[static_cast<std::size_t>(s.Position + i)]);
         }
-        const std::uint8_t* oldData = d.Data;
-
-        d.RenewData(c.to);
-        d.RenewMarks(c.to);
-        EXPECT_EQ(d.DataCapacity, TByteDocument::CapacityFor(c.to));
-        EXPECT_EQ(d.MarkCapacity, TByteDocument::CapacityFor(c.to));
-        EXPECT_EQ(d.Data == nullptr, c.to == 0);
-        EXPECT_EQ(d.Marks == nullptr, c.to == 0);
-        if (TByteDocument::CapacityFor(c.from) == TByteDocument::CapacityFor(c.to)) {
-            EXPECT_EQ(d.Data, oldData); // a block of the right size is kept as it is
-        }
-        for (std::int64_t i = 0; i < c.to; ++i) {
-            ASSERT_EQ(d.Marks[i], mcNone) << "at " << i;
-        }
+        before = s.Position;
+        return true;
+    });
+    EXPECT_EQ(before, from);
+    if (size > 0) {
+        const auto p = static_cast<std::int64_t>(rng() % size);
+        EXPECT_EQ(d.ByteAt(p), m.Bytes[static_cast<std::size_t>(p)]);
+        EXPECT_EQ(d.MarkAt(p), m.Marks[static_cast<std::size_t>(p)]);
+        const TSpan s = d.SpanFrom(p);
+        EXPECT_EQ(s.Position, p);
+        EXPECT_EQ(s.Bytes[0], m.Bytes[static_cast<std::size_t>(p)]);
+        const TSpan t = d.SpanTo(p + 1);
+        EXPECT_EQ(t.End(), p + 1);
+        EXPECT_EQ(t.Bytes[t.Length - 1], m.Bytes[static_cast<std::size_t>(p)]);
     }
+    EXPECT_EQ(d.SpanFrom(size).Length, 0);
+    EXPECT_EQ(d.SpanTo(0).Length, 0);
 }
 
-// Without fresh memory a renewal fits the old block instead: shrinking, keeping the capacity and
-// releasing still work (the marks overwritten with 0); growing fails like the fit and changes
-// nothing.
-TEST(ByteDocumentRenew, WithoutFreshMemoryTheOldBlockIsFittedOrNothingChanges) {
-    struct Case {
-        std::int64_t n;
-        bool fails;
-    };
-    const Case cases[] = {
-        {1, false},       {70000, false}, {0, false},
-        {1 << 20, true},  {std::int64_t{TByteDocument::MaxSize} + 1, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.n);
+TBytes RandomBytes(std::mt19937_64& rng, std::int64_t n, bool sparse) {
+    TBytes b(static_cast<std::size_t>(n));
+    for (auto& x : b) {
+        x = static_cast<std::uint8_t>(sparse ? (rng() % 4 == 0 ? rng() % 7 : 0) : rng());
+    }
+    return b;
+}
+
+// Long random sequences of every edit at random places (the front, the end, next to chunk
+// boundaries, an empty document), with refused memory now and then: after each step the
+// document reads exactly as the model, and an edit that failed changed nothing.
+TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
+    const std::uint64_t seed = EnvNumber("VKO_STORE_SEED", 20261213);
+    const std::uint64_t steps = EnvNumber("VKO_STORE_STEPS", 4000);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (set VKO_STORE_SEED to repeat)");
+    for (const std::int64_t chunk : {std::int64_t{1}, std::int64_t{7}, std::int64_t{64}}) {
+        SCOPED_TRACE("chunk size " + std::to_string(chunk));
+        std::mt19937_64 rng(seed + static_cast<std::uint64_t>(chunk));
         TByteDocument d;
-        d.FitDataCapacity(70000);
-        d.FitMarkCapacity(70000);
-        d.Data[0] = d.Data[69999] = 0x5A;
-        d.Marks[0] = d.Marks[69999] = mcBlue;
-        const std::uint8_t* data = d.Data;
-        const std::uint8_t* marks = d.Marks;
-        d.AllocationHook = [](std::size_t) { return false; };
-        if (c.fails) {
-            EXPECT_THROW(d.RenewData(c.n), std::bad_alloc);
-            EXPECT_THROW(d.RenewMarks(c.n), std::bad_alloc);
-            EXPECT_EQ(d.Data, data);
-            EXPECT_EQ(d.Marks, marks);
-            EXPECT_EQ(d.DataCapacity, 131072);
-            EXPECT_EQ(d.MarkCapacity, 131072);
-            EXPECT_EQ(d.Data[69999], 0x5A);
-            EXPECT_EQ(d.Marks[69999], mcBlue);
-            continue;
-        }
-        EXPECT_NO_THROW(d.RenewData(c.n));
-        EXPECT_NO_THROW(d.RenewMarks(c.n));
-        EXPECT_EQ(d.DataCapacity, TByteDocument::CapacityFor(c.n));
-        EXPECT_EQ(d.MarkCapacity, TByteDocument::CapacityFor(c.n));
-        if (c.n > 0) {
-            EXPECT_EQ(d.Data[0], 0x5A); // the fitted block, contents and all
-            for (std::int64_t i = 0; i < c.n; ++i) {
-                ASSERT_EQ(d.Marks[i], mcNone) << "at " << i;
+        d.SetChunkSize(chunk);
+        TModel m;
+        bool refuse = false;
+        d.AllocationHook = [&](std::size_t) { return !refuse; };
+        for (std::uint64_t step = 0; step < steps; ++step) {
+            const auto size = static_cast<std::int64_t>(m.Bytes.size());
+            // Positions lean towards the ends and towards multiples of the chunk size.
+            const auto position = [&](std::int64_t limit) -> std::int64_t {
+                switch (rng() % 4) {
+                case 0:
+                    return 0;
+                case 1:
+                    return limit;
+                case 2:
+                    return std::min(limit, static_cast<std::int64_t>(rng() % (limit / chunk + 1)) * chunk);
+                default:
+                    return static_cast<std::int64_t>(rng() % (limit + 1));
+                }
+            };
+            const auto length = [&]() { return static_cast<std::int64_t>(rng() % (3 * chunk + 3)); };
+            refuse = rng() % 8 == 0;
+            const TModel before = m;
+            bool threw = false;
+            const unsigned op = static_cast<unsigned>(rng() % 11);
+            try {
+                switch (op) {
+                case 0: { // insert, unmarked or with marks
+                    const std::int64_t p = position(size);
+                    const TBytes b = RandomBytes(rng, length(), false);
+                    const bool withMarks = rng() % 2 == 0;
+                    const TBytes k = withMarks ? RandomBytes(rng, static_cast<std::int64_t>(b.size()), true)
+                                               : TBytes(b.size(), 0);
+                    d.Insert(p, b.data(), withMarks ? k.data() : nullptr, static_cast<std::int64_t>(b.size()));
+                    m.Bytes.insert(m.Bytes.begin() + p, b.begin(), b.end());
+                    m.Marks.insert(m.Marks.begin() + p, k.begin(), k.end());
+                    break;
+                }
+                case 1: { // remove
+                    if (size == 0) {
+                        break;
+                    }
+                    const std::int64_t p = std::min(position(size), size - 1);
+                    const std::int64_t n = std::min(length() + 1, size - p);
+                    d.Remove(p, n);
+                    m.Bytes.erase(m.Bytes.begin() + p, m.Bytes.begin() + p + n);
+                    m.Marks.erase(m.Marks.begin() + p, m.Marks.begin() + p + n);
+                    break;
+                }
+                case 2: { // overwrite
+                    if (size == 0) {
+                        break;
+                    }
+                    const std::int64_t p = std::min(position(size), size - 1);
+                    const TBytes b = RandomBytes(rng, std::min(length() + 1, size - p), false);
+                    d.Overwrite(p, b.data(), static_cast<std::int64_t>(b.size()));
+                    std::copy(b.begin(), b.end(), m.Bytes.begin() + p);
+                    break;
+                }
+                case 3:
+                case 4: { // fill marks with a code (0 unmarks)
+                    if (size == 0) {
+                        break;
+                    }
+                    const std::int64_t p = std::min(position(size), size - 1);
+                    const std::int64_t n = std::min(length() + 1, size - p);
+                    const auto code = static_cast<std::uint8_t>(op == 3 ? 0 : 1 + rng() % 6);
+                    d.FillMarks(p, n, code);
+                    std::fill_n(m.Marks.begin() + p, n, code);
+                    break;
+                }
+                case 5: { // write codes
+                    if (size == 0) {
+                        break;
+                    }
+                    const std::int64_t p = std::min(position(size), size - 1);
+                    const TBytes k = RandomBytes(rng, std::min(length() + 1, size - p), true);
+                    d.WriteMarks(p, k.data(), static_cast<std::int64_t>(k.size()));
+                    std::copy(k.begin(), k.end(), m.Marks.begin() + p);
+                    break;
+                }
+                case 6: { // a repeated pattern
+                    const std::int64_t p = position(size);
+                    const TBytes pattern = RandomBytes(rng, 1 + static_cast<std::int64_t>(rng() % 5), false);
+                    const std::int64_t count = length();
+                    d.InsertRepeated(p, pattern.data(), static_cast<std::int64_t>(pattern.size()), count);
+                    TBytes run(static_cast<std::size_t>(count));
+                    for (std::int64_t i = 0; i < count; ++i) {
+                        run[static_cast<std::size_t>(i)] = pattern[static_cast<std::size_t>(i) % pattern.size()];
+                    }
+                    m.Bytes.insert(m.Bytes.begin() + p, run.begin(), run.end());
+                    m.Marks.insert(m.Marks.begin() + p, run.size(), 0);
+                    break;
+                }
+                case 7: { // an exchange of runs at ascending places
+                    const std::int64_t oldLength = 1 + static_cast<std::int64_t>(rng() % 4);
+                    const std::int64_t newLength = static_cast<std::int64_t>(rng() % 5);
+                    std::vector<std::int64_t> places;
+                    for (std::int64_t q = static_cast<std::int64_t>(rng() % 3); q + oldLength <= size;
+                         q += oldLength + static_cast<std::int64_t>(rng() % (2 * chunk + 2))) {
+                        places.push_back(q);
+                    }
+                    std::vector<TBytes> news;
+                    for (std::size_t i = 0; i < places.size(); ++i) {
+                        news.push_back(RandomBytes(rng, newLength, false));
+                    }
+                    d.ExchangeRuns(
+                        [&](const std::function<void(std::int64_t, std::int64_t)>& f) {
+                            for (std::size_t i = 0; i < places.size(); ++i) {
+                                f(static_cast<std::int64_t>(i), places[i]);
+                            }
+                        },
+                        static_cast<std::int64_t>(places.size()), oldLength, newLength,
+                        [&](std::int64_t i) { return news[static_cast<std::size_t>(i)].data(); });
+                    for (std::size_t i = places.size(); i-- > 0;) {
+                        const auto q = places[i];
+                        const std::int64_t kept = std::min(oldLength, newLength);
+                        TBytes codes(m.Marks.begin() + q, m.Marks.begin() + q + kept);
+                        codes.resize(static_cast<std::size_t>(newLength), 0);
+                        m.Bytes.erase(m.Bytes.begin() + q, m.Bytes.begin() + q + oldLength);
+                        m.Bytes.insert(m.Bytes.begin() + q, news[i].begin(), news[i].end());
+                        m.Marks.erase(m.Marks.begin() + q, m.Marks.begin() + q + oldLength);
+                        m.Marks.insert(m.Marks.begin() + q, codes.begin(), codes.end());
+                    }
+                    break;
+                }
+                case 8: { // a whole new document, keeping the marks or not
+                    if (rng() % 4 != 0) {
+                        break; // rarely: it throws most of the history away
+                    }
+                    const TBytes b = RandomBytes(rng, static_cast<std::int64_t>(rng() % (8 * chunk + 8)), false);
+                    const bool keep = rng() % 2 == 0;
+                    TContents c = d.NewContents();
+                    c.Append(b.data(), static_cast<std::int64_t>(b.size()));
+                    d.Adopt(std::move(c), keep);
+                    TBytes codes(b.size(), 0);
+                    if (keep) {
+                        std::copy_n(m.Marks.begin(), std::min(m.Marks.size(), b.size()), codes.begin());
+                    }
+                    m.Bytes = b;
+                    m.Marks = codes;
+                    break;
+                }
+                case 9: { // marks made for writing in place
+                    if (size == 0) {
+                        break;
+                    }
+                    const std::int64_t p = std::min(position(size), size - 1);
+                    const auto code = static_cast<std::uint8_t>(1 + rng() % 6);
+                    d.EditMarks(
+                        p, size, [](const TSpan&) { return true; },
+                        [&](TMarkSpan& s) {
+                            s.Marks[0] = code;
+                            m.Marks[static_cast<std::size_t>(s.Position)] = code;
+                            return false;
+                        },
+                        [](const TSpan&) { return true; });
+                    break;
+                }
+                default: { // everything unmarked
+                    if (rng() % 4 == 0) {
+                        std::int64_t marked = 0;
+                        for (auto& x : m.Marks) {
+                            marked += x != 0;
+                            x = 0;
+                        }
+                        EXPECT_EQ(d.ClearAllMarks(), marked);
+                        EXPECT_EQ(d.MarkMemory(), 0);
+                    }
+                    break;
+                }
+                }
+            } catch (const std::bad_alloc&) {
+                threw = true;
+                m = before;
+            }
+            if (threw) {
+                EXPECT_TRUE(refuse) << "step " << step << ": failed without being refused";
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ", operation " + std::to_string(op));
+            refuse = false;
+            ExpectSame(d, m, rng);
+            if (testing::Test::HasFatalFailure() || testing::Test::HasFailure()) {
+                return;
             }
         }
     }
 }
 
-// Pages of the block that are in memory; the block starts on the page that holds it.
-std::size_t ResidentPages(const std::uint8_t* block, std::size_t bytes) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<std::uintptr_t>(block) / page * page;
-    const std::size_t length = reinterpret_cast<std::uintptr_t>(block) + bytes - from;
-    std::vector<unsigned char> resident((length + page - 1) / page);
-    if (::mincore(reinterpret_cast<void*>(from), length, resident.data()) != 0) {
-        ADD_FAILURE() << "mincore failed";
-        return 0;
-    }
-    std::size_t count = 0;
-    for (const unsigned char r : resident) {
-        count += r & 1;
-    }
-    return count;
-}
-
-// A document without marks costs no memory for them: cleared marks are pages the system has not
-// handed out yet, and setting one mark costs the one page that holds it.
-TEST(ByteDocumentRenew, ClearedMarksTouchNoPage) {
-    constexpr std::int64_t Size = std::int64_t{64} << 20;
+// Memory for marks is only held where something is marked, whatever the edits before.
+TEST(ByteDocumentStore, MarksStayUnallocatedWhereNothingIsMarked) {
     TByteDocument d;
-    d.FitMarkCapacity(Size);
-    std::memset(d.Marks, mcRed, static_cast<std::size_t>(Size)); // every page in memory
+    Load(d, TBytes(1 << 20, 0x5A));
+    EXPECT_EQ(d.MarkMemory(), 0);
+    const std::uint8_t byte = 1;
+    d.Insert(0, &byte, nullptr, 1);
+    d.Insert(d.Size() / 2, &byte, nullptr, 1);
+    d.Remove(10, 100000);
+    d.InsertRepeated(5000, &byte, 1, 300000);
+    d.FillMarks(0, d.Size(), 0);
+    const TBytes zeros(4096, 0);
+    d.WriteMarks(100, zeros.data(), 4096);
+    EXPECT_EQ(d.MarkMemory(), 0);
 
-    d.RenewMarks(Size);
-    // The allocator's own header may share the first page.
-    EXPECT_LE(ResidentPages(d.Marks, Size), 1u);
-    d.Marks[Size / 2] = mcGreen;
-    EXPECT_LE(ResidentPages(d.Marks, Size), 2u);
-    EXPECT_EQ(d.Marks[Size / 2 - 1], mcNone); // read after the count: reading maps a page too
+    // One mark near the end costs the chunk that holds it, not the document.
+    d.SetMark(d.Size() - 3, mcBlue);
+    EXPECT_GT(d.MarkMemory(), 0);
+    EXPECT_LE(d.MarkMemory(), TByteDocument::DefaultChunkSize);
+    EXPECT_EQ(d.MarkAt(d.Size() - 3), mcBlue);
+    d.SetMark(d.Size() - 3, mcNone);
+    d.FillMarks(d.Size() - TByteDocument::DefaultChunkSize * 2, TByteDocument::DefaultChunkSize * 2, 0);
+    EXPECT_EQ(d.MarkMemory(), 0);
 }
 
-TEST(MarkColors, TableAndLowSevenBits) {
-    struct Case {
-        std::uint8_t code;
-        TRgb cell;
-        TRgb companion;
-    };
-    const Case cases[] = {
-        {0, {255, 255, 255}, {128, 128, 128}},
-        {1, {255, 0, 0}, {128, 0, 0}},
-        {2, {0, 255, 0}, {0, 128, 0}},
-        {3, {0, 0, 255}, {0, 0, 128}},
-        {4, {0, 255, 255}, {0, 128, 128}},
-        {5, {255, 0, 255}, {128, 0, 128}},
-        {6, {255, 255, 0}, {128, 128, 0}},
-        {7, {255, 255, 255}, {128, 128, 128}},
-        {0x81, {255, 0, 0}, {128, 0, 0}}, // the top bit is ignored
-        {0x7F, {255, 255, 255}, {128, 128, 128}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(MarkColor(c.code), c.cell) << int(c.code);
-        EXPECT_EQ(MarkCursorColor(c.code), c.companion) << int(c.code);
+// Past the largest document an edit fails like missing memory, before anything changes.
+TEST(ByteDocumentStore, GrowthBeyondTheLargestDocumentFails) {
+    TByteDocument d;
+    Load(d, TBytes(100, 7));
+    const std::uint8_t b = 1;
+    EXPECT_THROW(d.InsertRepeated(0, &b, 1, TByteDocument::MaxSize), std::bad_alloc);
+    EXPECT_EQ(d.BytesOf(0, d.Size()), TBytes(100, 7));
+}
+
+// Reserved rooms take the bytes straight in; what is not committed is not part of the document.
+TEST(ByteDocumentStore, ContentsTakeOnlyWhatWasCommitted) {
+    TByteDocument d;
+    d.SetChunkSize(10);
+    TContents c = d.NewContents();
+    std::vector<TContents::TRoom> rooms = c.Reserve(25);
+    ASSERT_EQ(rooms.size(), 3u);
+    std::uint8_t v = 0;
+    for (const TContents::TRoom& r : rooms) {
+        for (std::int64_t i = 0; i < r.Length; ++i) {
+            r.Bytes[i] = v++;
+        }
     }
+    c.Commit(23);
+    rooms = c.Reserve(4);
+    rooms[0].Bytes[0] = 0xEE;
+    c.Commit(1);
+    d.Adopt(std::move(c), false);
+    TBytes expected;
+    for (int i = 0; i < 23; ++i) {
+        expected.push_back(static_cast<std::uint8_t>(i));
+    }
+    expected.push_back(0xEE);
+    EXPECT_EQ(d.BytesOf(0, d.Size()), expected);
+
+    d.AllocationHook = [](std::size_t) { return false; };
+    TContents refused = d.NewContents();
+    EXPECT_THROW(refused.Reserve(5), std::bad_alloc);
+    EXPECT_EQ(refused.Size(), 0);
 }
 
 } // namespace
