@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <random>
 #include <utility>
 #include <vector>
 
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -386,8 +386,8 @@ std::int64_t TReadFile::Read(std::uint8_t* dest, std::int64_t n, const TFileFaul
 std::int64_t TReadFile::Read(std::span<const TContents::TRoom> rooms, const TFileFaults& faults) {
     std::vector<iovec> parts;
     std::int64_t done = 0;
-    std::size_t room = 0;   // the first room not yet full
-    std::int64_t into = 0;  // and how much of it is
+    std::size_t room = 0;  // the first room not yet full
+    std::int64_t into = 0; // and how much of it is
     for (;;) {
         while (room < rooms.size() && into == rooms[room].Length) {
             ++room;
@@ -410,9 +410,8 @@ std::int64_t TReadFile::Read(std::span<const TContents::TRoom> rooms, const TFil
         if (failing) {
             parts.push_back({&probe, 1});
         }
-        for (std::size_t r = room; !failing && r < rooms.size() && parts.size() < IOV_MAX &&
-                                   limit > 0;
-             ++r) {
+        for (std::size_t r = room;
+             !failing && r < rooms.size() && parts.size() < IOV_MAX && limit > 0; ++r) {
             const std::int64_t skip = r == room ? into : 0;
             const std::int64_t length = std::min(rooms[r].Length - skip, limit);
             if (length > 0) {

@@ -99,7 +99,7 @@ bool FileExists(const std::string& name);
 // The bytes are written in calls of about 1 MiB, each gathering the source's runs.
 bool WriteFileReplacing(const std::string& name, const TByteSource& source, bool backup,
                         const TFileFaults& faults);
-inline bool WriteFileReplacing(const std::string& name, const std::uint8_t* data,
-                               std::int64_t size, bool backup, const TFileFaults& faults) {
+inline bool WriteFileReplacing(const std::string& name, const std::uint8_t* data, std::int64_t size,
+                               bool backup, const TFileFaults& faults) {
     return WriteFileReplacing(name, TByteSource::Block(data, size), backup, faults);
 }

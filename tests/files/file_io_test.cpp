@@ -614,12 +614,11 @@ TEST(FileIo, WritesASourceOfManyRuns) {
     const std::string bytes = Pattern((3 << 20) + 12345);
     const auto size = static_cast<std::int64_t>(bytes.size());
     // Runs of 1 to 37 bytes, so that a call gathers more than the system takes at once.
-    const TByteSource source{size, [&bytes, size](std::int64_t p) {
-                                 const std::int64_t length = std::min(1 + p % 37, size - p);
-                                 return std::pair(
-                                     reinterpret_cast<const std::uint8_t*>(bytes.data()) + p,
-                                     length);
-                             }};
+    const TByteSource source{
+        size, [&bytes, size](std::int64_t p) {
+            const std::int64_t length = std::min(1 + p % 37, size - p);
+            return std::pair(reinterpret_cast<const std::uint8_t*>(bytes.data()) + p, length);
+        }};
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "a new file");
         TTempFolder dir;

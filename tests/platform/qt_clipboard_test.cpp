@@ -104,9 +104,8 @@ TEST(QtClipboard, DataIsCopiedIntoRoomsFromAnyByteOn) {
     clip.Open();
     const std::uint32_t format = clip.FormatAt(0);
     Bytes first(3, 0xEE), second(0), third(500, 0xEE);
-    const TClipboardRoom rooms[] = {{first.data(), first.size()},
-                                    {second.data(), 0},
-                                    {third.data(), third.size()}};
+    const TClipboardRoom rooms[] = {
+        {first.data(), first.size()}, {second.data(), 0}, {third.data(), third.size()}};
     ASSERT_TRUE(clip.ReadDataInto(format, 497, rooms));
     Bytes read = first;
     read.insert(read.end(), third.begin(), third.end());
