@@ -62,7 +62,7 @@ void BM_OpenClipboardCommand(benchmark::State& state) {
             return 1;
         });
         commands.LoadFromClipboardMainMenuItemClick();
-        if (editor.Doc.Size != OfferSize) {
+        if (editor.Doc.Size() != OfferSize) {
             state.SkipWithError("the offer was not loaded");
             return;
         }

@@ -1,10 +1,11 @@
 // Loading and saving a 1 GiB document, each beside the plain system calls that move the same
-// bytes in the same process: read into a buffer, and write plus fsync. The files live in a
-// fresh folder under the temporary folder (TMPDIR), removed at the end.
+// bytes in the same process: read into a buffer, and write in 1 MiB calls plus fsync to a new
+// file. The files live in a fresh folder under the temporary folder (TMPDIR), removed at the end.
 //
-// These are warm figures: the document is loaded once untimed, so every timed load reads into a
-// block that is already in memory (a file opened again), and the saves follow each other. What
-// a user waits for when the editor opens a file at start is start_bench's.
+// These are warm figures: the document is loaded once untimed, so every timed load is a file
+// opened again (read into new memory while the old document is still there, which goes once
+// the new one is whole), and the saves follow each other. What a user waits for when the
+// editor opens a file at start is start_bench's.
 
 #include "files/file_commands.h"
 #include "support/recording_host.h"
@@ -99,7 +100,7 @@ void BM_LoadDocument(benchmark::State& st) {
     TEditor& e = Editor();
     for (auto _ : st) {
         e.Cmd.LoadDocument(Name("source.bin"));
-        if (e.F.Doc.Size != FileSize || !e.F.Host.Messages.empty()) {
+        if (e.F.Doc.Size() != FileSize || !e.F.Host.Messages.empty()) {
             st.SkipWithError("load failed");
             break;
         }
@@ -135,22 +136,26 @@ void BM_SaveDocument(benchmark::State& st) {
     st.SetBytesProcessed(st.iterations() * FileSize);
 }
 
-// 0: truncate the file and write it again in place. 1: write a new file beside it, fsync, and
-// rename it over the old one, which is what a save that never destroys the old file costs the
-// file system (the old file's blocks are freed, the new ones freshly allocated).
+// What a save costs at the least: the bytes written to a new file in 1 MiB calls, as a program
+// that streams them out would, flushed to disk with fsync and renamed over the previous one
+// (whose blocks are freed then, as a save frees the old file's).
 void BM_PlainWriteFsync(benchmark::State& st) {
     std::vector<std::uint8_t>& buffer = PlainBuffer();
-    const bool replace = st.range(0) != 0;
     const std::string target = Name("plain.bin");
-    const std::string written = replace ? Name("plain.new") : target;
+    const std::string written = Name("plain.new");
+    constexpr std::int64_t Call = 1 << 20;
     for (auto _ : st) {
-        const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || !WriteAll(fd, buffer.data(), FileSize) || ::fsync(fd) != 0) {
+        const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        bool ok = fd >= 0;
+        for (std::int64_t at = 0; ok && at < FileSize; at += Call) {
+            ok = WriteAll(fd, buffer.data() + at, std::min(Call, FileSize - at));
+        }
+        if (!ok || ::fsync(fd) != 0) {
             st.SkipWithError("write failed");
             break;
         }
         ::close(fd);
-        if (replace && ::rename(written.c_str(), target.c_str()) != 0) {
+        if (::rename(written.c_str(), target.c_str()) != 0) {
             st.SkipWithError("rename failed");
             break;
         }
@@ -168,12 +173,7 @@ BENCHMARK(BM_SaveDocument)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(5.0);
-BENCHMARK(BM_PlainWriteFsync)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(5.0);
+BENCHMARK(BM_PlainWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 int main(int argc, char** argv) {
     std::string pattern =

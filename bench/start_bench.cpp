@@ -112,7 +112,7 @@ int EditorChild(char* program, const char* file, int fd) {
     TEditorRun run;
     run.Arguments = {file};
     run.OnShown = [fd](TVkoEditorMainForm& form) {
-        if (form.State().Doc.Size == 0) {
+        if (form.State().Doc.Size() == 0) {
             std::_Exit(4); // the file did not open: no figure at all
         }
         QWidget* grid = form.View().viewport();

@@ -92,12 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes& oldBytes = old.Bytes;
     const Bytes& oldMarks = old.Marks;
     const std::size_t oldSize = oldBytes.size();
+    if (old.ChunkSize > 0) {
+        f.Doc.SetChunkSize(old.ChunkSize);
+    }
     f.Load(oldBytes, oldMarks);
     files.SetDocumentName("/old.bin");
     f.State.Settings.KeepMarksOnLoad = in.ConsumeBool();
     const int closeAnswer = in.PickValueInArray({0, 0, mrNo, mrCancel});
     if (closeAnswer != 0) {
-        f.Doc.ChangeCount = 1;
+        f.Doc.CountChanges(1);
         f.Host.Answers.push_back(closeAnswer);
     }
     const bool noMemory = in.ConsumeIntegralInRange(0, 15) == 0;
@@ -144,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.ItemIndex = chosen;
         return result;
     });
+    const std::int64_t oldMarkMemory = f.Doc.MarkMemory();
     if (noMemory) {
         f.Doc.AllocationHook = [](std::size_t) { return false; };
     }
@@ -154,8 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto untouched = [&] {
         FUZZ_CHECK(f.DataBytes() == oldBytes);
         FUZZ_CHECK(f.MarkCodes() == oldMarks);
-        FUZZ_CHECK(f.Doc.DataCapacity == TByteDocument::CapacityFor(f.Doc.Size));
-        FUZZ_CHECK(f.Doc.MarkCapacity == TByteDocument::CapacityFor(f.Doc.Size));
+        FUZZ_CHECK(f.Doc.MarkMemory() == oldMarkMemory);
         FUZZ_CHECK(files.DocumentName() == "/old.bin");
     };
     if (listed.empty()) {
@@ -210,9 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             message = NotAvailable;
         } else if (!now || *now > static_cast<std::uint64_t>(TByteDocument::MaxSize) ||
                    (*now > 0 && source->Bytes->size() < *now) ||
-                   (noMemory &&
-                    TByteDocument::CapacityFor(static_cast<std::int64_t>(*now)) >
-                        TByteDocument::CapacityFor(static_cast<std::int64_t>(oldSize)))) {
+                   // Any byte needs new memory: the document stays whole until they are all in.
+                   (noMemory && *now > 0)) {
             message = ReadingFailed;
         } else {
             loadSize = *now;
@@ -227,9 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes expected(source->Bytes->begin(),
                          source->Bytes->begin() + static_cast<std::ptrdiff_t>(loadSize));
     FUZZ_CHECK(f.DataBytes() == expected);
-    FUZZ_CHECK(f.Doc.DataCapacity == TByteDocument::CapacityFor(f.Doc.Size));
-    FUZZ_CHECK(f.Doc.MarkCapacity == TByteDocument::CapacityFor(f.Doc.Size));
-    FUZZ_CHECK(f.Doc.ChangeCount == 0);
+    FUZZ_CHECK(f.State.Settings.KeepMarksOnLoad || f.Doc.MarkMemory() == 0);
+    FUZZ_CHECK(f.Doc.ChangeCount() == 0);
     FUZZ_CHECK(files.DocumentName().empty());
     const Bytes marks = f.MarkCodes();
     for (std::size_t i = 0; i < marks.size(); ++i) {

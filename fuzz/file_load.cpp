@@ -1,9 +1,10 @@
 // Loading a file into the document, over arbitrary bytes and with every failure the file system
 // seam can make: the document holds exactly the file's bytes with the marks cleared or kept as
 // the option says; a file that cannot be opened or is too large, and a refused close query,
-// leave the document as it was; a read that fails halfway or a memory shortage leaves an empty
-// unnamed document. A loaded document saved again gives the same bytes. TReadFile on its own
-// reads any split of the file exactly and refuses a file above its limit.
+// leave the document as it was; a read that fails halfway leaves an empty unnamed document, and so
+// does a memory shortage unless the file fits in the old document's place. A loaded document saved
+// again gives the same bytes. TReadFile on its own reads any split of the file exactly, into one
+// block or into rooms, and refuses a file above its limit.
 
 #include "files/file_commands.h"
 #include "fuzz_check.h"
@@ -54,7 +55,22 @@ void CheckReadFile(const std::string& name, const Bytes& bytes, FuzzedDataProvid
     std::int64_t at = 0;
     while (at < size) {
         const std::int64_t n = in.ConsumeIntegralInRange<std::int64_t>(1, size - at);
-        FUZZ_CHECK(file.ReadExactly(read.data() + at, n, TFileFaults{}));
+        if (in.ConsumeBool()) {
+            FUZZ_CHECK(file.ReadExactly(read.data() + at, n, TFileFaults{}));
+        } else {
+            // The same stretch into rooms of any lengths, empty ones included.
+            std::vector<TContents::TRoom> rooms;
+            for (std::int64_t left = n; left > 0;) {
+                const std::int64_t length = in.ConsumeIntegralInRange<std::int64_t>(0, left);
+                rooms.push_back({read.data() + at + (n - left), length});
+                left -= length;
+                if (in.remaining_bytes() == 0 && left > 0) {
+                    rooms.push_back({read.data() + at + (n - left), left});
+                    left = 0;
+                }
+            }
+            FUZZ_CHECK(file.Read(rooms, TFileFaults{}) == n);
+        }
         at += n;
     }
     FUZZ_CHECK(std::equal(bytes.begin(), bytes.end(), read.begin()));
@@ -86,14 +102,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes& oldBytes = old.Bytes;
     const Bytes& oldMarks = old.Marks;
     const std::size_t oldSize = oldBytes.size();
+    if (old.ChunkSize > 0) {
+        f.Doc.SetChunkSize(old.ChunkSize);
+    }
     f.Load(oldBytes, oldMarks);
     cmd.SetDocumentName("/previous/name.bin");
     const int answer = in.PickValueInArray({0, mrNo, mrCancel, mrYes});
     if (answer != 0) {
-        f.Doc.ChangeCount = in.ConsumeIntegralInRange(1, 1000);
+        f.Doc.CountChanges(in.ConsumeIntegralInRange(1, 1000));
         f.Host.Answers.push_back(answer);
     }
-    const std::int32_t oldChangeCount = f.Doc.ChangeCount;
+    const std::int32_t oldChangeCount = f.Doc.ChangeCount();
     const std::size_t readFailAfter = in.ConsumeIntegral<std::uint16_t>();
     const auto fault = static_cast<TFault>(in.ConsumeIntegralInRange<int>(0, fCount + 3) % fCount);
     const std::size_t readFileBytes = in.ConsumeIntegralInRange<std::size_t>(0, 64);
@@ -135,9 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool readFails =
         (fault == fReadHalfway &&
          cmd.Faults.ReadFailAfter < static_cast<std::int64_t>(bytes.size())) ||
-        // Buffers that need not grow need no memory.
-        (fault == fNoMemory && TByteDocument::CapacityFor(static_cast<std::int64_t>(bytes.size())) >
-                                   TByteDocument::CapacityFor(static_cast<std::int64_t>(oldSize)));
+        // A file that fits in the old document's place is read over it, which needs no memory.
+        (fault == fNoMemory && bytes.size() > oldSize);
     // Yes saves first, to the previous name, which cannot be written here.
     FUZZ_CHECK(f.Host.Messages.size() == (asked ? 1u : 0u) + (answer == mrYes ? 1u : 0u) +
                                              (mayDiscard && (cannotOpen || readFails) ? 1u : 0u));
@@ -149,26 +167,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // As it was, name and history included.
         FUZZ_CHECK(f.DataBytes() == oldBytes);
         FUZZ_CHECK(f.MarkCodes() == oldMarks);
-        FUZZ_CHECK(f.Doc.ChangeCount == oldChangeCount);
+        FUZZ_CHECK(f.Doc.ChangeCount() == oldChangeCount);
         FUZZ_CHECK(cmd.DocumentName() == "/previous/name.bin");
         if (mayDiscard) {
             FUZZ_CHECK(f.Host.Messages.back().Text == "Reading failed!");
         }
         return 0;
     }
-    FUZZ_CHECK(f.Doc.ChangeCount == 0);
+    FUZZ_CHECK(f.Doc.ChangeCount() == 0);
     FUZZ_CHECK(f.Geo.TopLine == 0);
     if (readFails) {
         FUZZ_CHECK(f.Host.Messages.back().Text == "Reading failed!");
-        FUZZ_CHECK(f.Doc.Size == 0 && f.Doc.Data == nullptr && f.Doc.Marks == nullptr);
+        FUZZ_CHECK(f.Doc.Size() == 0 && f.Doc.MarkMemory() == 0);
         FUZZ_CHECK(cmd.DocumentName().empty());
         return 0;
     }
 
-    // Loaded: exactly the file's bytes, in buffers of the rule's size.
+    // Loaded: exactly the file's bytes, with no marks held unless some were kept.
     FUZZ_CHECK(f.DataBytes() == bytes);
-    FUZZ_CHECK(f.Doc.DataCapacity == TByteDocument::CapacityFor(f.Doc.Size));
-    FUZZ_CHECK(f.Doc.MarkCapacity == TByteDocument::CapacityFor(f.Doc.Size));
+    FUZZ_CHECK(f.State.Settings.KeepMarksOnLoad || f.Doc.MarkMemory() == 0);
     FUZZ_CHECK(cmd.DocumentName() == name);
     const Bytes marks = f.MarkCodes();
     for (std::size_t i = 0; i < marks.size(); ++i) {

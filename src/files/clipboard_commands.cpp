@@ -9,8 +9,9 @@
 #include "platform/dialog_host.h"
 #include "platform/message_types.h"
 
-#include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,32 +92,31 @@ void TClipboardCommands::ShowNotAvailable() {
 
 bool TClipboardCommands::LoadFormat(std::uint32_t format, std::uint64_t size) {
     TByteDocument& doc = State.Doc;
-    const std::int32_t oldSize = doc.Size;
-    const auto newSize = static_cast<std::int32_t>(size);
-    // The buffers only grow until the bytes are in, so a failure leaves the document whole.
-    const std::int32_t room = std::max(oldSize, newSize);
-    bool fitted = false;
+    // The bytes go straight from the clipboard's copy into the new contents, so the document
+    // stays as it is until they are all there.
     try {
-        doc.FitDataCapacity(room);
-        doc.FitMarkCapacity(room);
-        fitted = true;
+        TContents contents = doc.NewContents();
+        const auto whole = static_cast<std::int64_t>(size);
+        std::vector<TClipboardRoom> rooms;
+        while (contents.Size() < whole) {
+            const std::int64_t at = contents.Size();
+            rooms.clear();
+            std::int64_t reserved = 0;
+            for (const TContents::TRoom& r : contents.Reserve(whole - at)) {
+                rooms.push_back({r.Bytes, static_cast<std::uint64_t>(r.Length)});
+                reserved += r.Length;
+            }
+            if (!Clip.ReadDataInto(format, static_cast<std::uint64_t>(at), rooms)) {
+                return false;
+            }
+            contents.Commit(reserved);
+        }
+        // The bytes are in; the clipboard's copy of them goes before the document takes them.
+        Clip.Release();
+        doc.Adopt(std::move(contents), State.Settings.KeepMarksOnLoad);
     } catch (const std::bad_alloc&) {
-    }
-    if (!fitted || (newSize > 0 && !Clip.ReadData(format, doc.Data, size))) {
-        doc.FitDataCapacity(oldSize);
-        doc.FitMarkCapacity(oldSize);
         return false;
     }
-    // The bytes are in; the clipboard's copy of them goes before the marks are cleared.
-    Clip.Release();
-    doc.Size = newSize;
-    // Both blocks hold at least newSize bytes here, so neither step needs memory it cannot have.
-    doc.FitDataCapacity(newSize);
-    if (State.Settings.KeepMarksOnLoad) {
-        doc.FitMarkCapacity(newSize);
-    } else {
-        doc.RenewMarks(newSize);
-    }
-    Files.AdoptReplacedDocument(oldSize, std::string(), true);
+    Files.AdoptReplacedDocument(std::string(), true);
     return true;
 }

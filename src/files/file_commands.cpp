@@ -6,12 +6,17 @@
 #include "files/file_names.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
 constexpr const char* Title = "Vantrokelmissory";
+
+// How much a load reads at a time beyond the size the file gave at opening, and when it reads
+// over the old document.
+constexpr std::int64_t ReadOnStep = std::int64_t{1} << 20;
+constexpr std::size_t ReadOverStep = std::size_t{1} << 16;
 
 std::string OverwriteQuestion(int language, const std::string& name) {
     if (IsGerman(language)) {
@@ -126,80 +131,110 @@ void TFileCommands::LoadDocument(std::string name) {
         return;
     }
     TByteDocument& doc = State.Doc;
-    const std::int32_t oldSize = doc.Size;
-    const auto size = static_cast<std::int32_t>(file.Size());
+    const std::int64_t oldSize = doc.Size();
     const bool keepMarks = State.Settings.KeepMarksOnLoad;
-    bool failed = false;
+    bool loaded = false;
     try {
-        // The old bytes are not wanted, and cleared marks come zeroed from the system, so
-        // nothing is copied and no page of marks is written.
-        doc.RenewData(size);
-        if (keepMarks) {
-            // Kept marks stay whole until the file's real length is known.
-            doc.FitMarkCapacity(std::max(size, oldSize));
-        } else {
-            doc.RenewMarks(size);
-        }
-        // Size follows the buffers, so it never exceeds them, even while the read runs.
-        doc.Size = size;
-        failed = !file.ReadExactly(doc.Data, size, Faults) || !ReadOn(file, keepMarks);
-        if (!failed && keepMarks) {
-            doc.FitMarkCapacity(doc.Size);
+        TContents contents = doc.NewContents();
+        if (ReadContents(file, contents)) {
+            doc.Adopt(std::move(contents), keepMarks);
+            loaded = true;
         }
     } catch (const std::bad_alloc&) {
-        failed = true;
+        // No memory for the new bytes beside the old ones: a file that fits in the old
+        // document's place is read over it instead, which needs none.
+        try {
+            loaded = file.Size() <= oldSize && file.Rewind() && ReadOver(file, keepMarks);
+        } catch (const std::bad_alloc&) {
+        }
     }
-    if (failed) {
-        doc.Size = 0;
-        doc.FitDataCapacity(0);
-        doc.FitMarkCapacity(0);
-        doc.ChangeCount = 0;
+    if (!loaded) {
+        doc.Clear();
+        doc.ResetChangeCount();
         SetDocumentName(std::string());
         ResetAfterReplace(false);
         State.Host.RefreshCommandState();
         ShowReadFailure();
         return;
     }
-    AdoptReplacedDocument(oldSize, name, false);
+    AdoptReplacedDocument(name, false);
 }
 
-bool TFileCommands::ReadOn(TReadFile& file, bool keepMarks) {
-    TByteDocument& doc = State.Doc;
-    for (;;) {
-        // Into the room left in the block; a full block grows only once a byte more came.
-        std::uint8_t next = 0;
-        const bool full = doc.Size == doc.DataCapacity;
-        const std::int64_t n = file.Read(full ? &next : doc.Data + doc.Size,
-                                         full ? 1 : doc.DataCapacity - doc.Size, Faults);
+bool TFileCommands::ReadContents(TReadFile& file, TContents& contents) {
+    // The size the file gave, asked for at once, so that too little memory shows before reading.
+    while (contents.Size() < file.Size()) {
+        const std::vector<TContents::TRoom> rooms = contents.Reserve(file.Size() - contents.Size());
+        const std::int64_t n = file.Read(rooms, Faults);
         if (n <= 0) {
-            return n == 0;
+            return false; // the file shrank, which Read reports, or a read error
         }
-        if (doc.Size + n > MaxLoadSize) {
+        contents.Commit(n);
+    }
+    // Then on to the end, a step at a time; a step is taken only once a byte more came.
+    for (;;) {
+        std::uint8_t next = 0;
+        const std::int64_t got = file.Read(&next, 1, Faults);
+        if (got <= 0) {
+            return got == 0;
+        }
+        if (contents.Size() >= MaxLoadSize) {
             return false; // too large, as a file that says so at once
         }
-        if (full) {
-            doc.FitDataCapacity(doc.Size + n);
-            if (doc.MarkCapacity < doc.DataCapacity) {
-                doc.FitMarkCapacity(doc.DataCapacity);
-            }
-            doc.Data[doc.Size] = next;
+        std::vector<TContents::TRoom> rooms =
+            contents.Reserve(std::min(ReadOnStep, MaxLoadSize - contents.Size()));
+        rooms.front().Bytes[0] = next;
+        ++rooms.front().Bytes;
+        --rooms.front().Length;
+        std::int64_t room = 0;
+        for (const TContents::TRoom& r : rooms) {
+            room += r.Length;
         }
-        if (!keepMarks) {
-            std::memset(doc.Marks + doc.Size, mcNone, static_cast<std::size_t>(n));
+        const std::int64_t n = file.Read(rooms, Faults);
+        if (n < 0) {
+            return false;
         }
-        doc.Size += static_cast<std::int32_t>(n);
+        contents.Commit(1 + n);
+        if (n < room) {
+            return true; // the file ended within the step
+        }
     }
 }
 
-void TFileCommands::AdoptReplacedDocument(std::int32_t oldSize, const std::string& name,
-                                          bool redraw) {
+bool TFileCommands::ReadOver(TReadFile& file, bool keepMarks) {
     TByteDocument& doc = State.Doc;
-    doc.ChangeCount = 0;
-    SetDocumentName(name);
-    if (State.Settings.KeepMarksOnLoad && doc.Size > oldSize) {
-        // Kept marks still need a defined code where the document grew.
-        std::memset(doc.Marks + oldSize, 0, static_cast<std::size_t>(doc.Size - oldSize));
+    std::vector<std::uint8_t> buffer(ReadOverStep);
+    const auto step = static_cast<std::int64_t>(buffer.size());
+    std::int64_t at = 0;
+    for (;;) {
+        const std::int64_t n = file.Read(buffer.data(), step, Faults);
+        if (n < 0 || at + n > MaxLoadSize) {
+            return false;
+        }
+        const std::int64_t over = std::min(n, doc.Size() - at);
+        if (over > 0) {
+            doc.Overwrite(at, buffer.data(), over);
+        }
+        if (over < n) {
+            // A file that grew meanwhile needs memory after all.
+            doc.Insert(at + over, buffer.data() + over, nullptr, n - over);
+        }
+        at += n;
+        if (n < step) {
+            break;
+        }
     }
+    if (at < doc.Size()) {
+        doc.Remove(at, doc.Size() - at);
+    }
+    if (!keepMarks) {
+        doc.ClearAllMarks();
+    }
+    return true;
+}
+
+void TFileCommands::AdoptReplacedDocument(const std::string& name, bool redraw) {
+    State.Doc.ResetChangeCount();
+    SetDocumentName(name);
     ResetAfterReplace(redraw);
     State.Host.RefreshCommandState();
 }
@@ -228,11 +263,15 @@ bool TFileCommands::SaveDocument(std::string name, bool askAlways) {
         settled = true; // cancelled: nothing is written
     }
     if (!settled) {
-        TByteDocument& doc = State.Doc;
-        written = WriteFileReplacing(SaveDialogFileName, doc.Data, doc.Size,
-                                     State.Settings.CreateBackUp, Faults);
+        const TByteDocument& doc = State.Doc;
+        const TByteSource source{doc.Size(), [&doc](std::int64_t p) {
+                                     const TSpan span = doc.SpanFrom(p);
+                                     return std::pair(span.Bytes, span.Length);
+                                 }};
+        written =
+            WriteFileReplacing(SaveDialogFileName, source, State.Settings.CreateBackUp, Faults);
         if (written) {
-            doc.ChangeCount = 0;
+            State.Doc.ResetChangeCount();
         } else {
             ShowWriteFailure();
         }
@@ -243,7 +282,7 @@ bool TFileCommands::SaveDocument(std::string name, bool askAlways) {
 }
 
 bool TFileCommands::FormCloseQuery() {
-    if (State.Doc.ChangeCount == 0) {
+    if (State.Doc.ChangeCount() == 0) {
         return true;
     }
     const int answer =
@@ -266,11 +305,8 @@ void TFileCommands::NewMainMenuItemClick() {
     if (!FormCloseQuery()) {
         return;
     }
-    TByteDocument& doc = State.Doc;
-    doc.FitMarkCapacity(0);
-    doc.FitDataCapacity(0);
-    doc.ChangeCount = 0;
-    doc.Size = 0;
+    State.Doc.Clear();
+    State.Doc.ResetChangeCount();
     ResetAfterReplace(true);
     SetDocumentName(std::string());
     State.Host.RefreshCommandState();

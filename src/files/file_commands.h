@@ -45,12 +45,10 @@ public:
     bool SaveDocument(std::string name, bool askAlways);
     // Asks whether to save changes; answers whether the caller may discard the document.
     bool FormCloseQuery();
-    // Finishes a document whose bytes were just replaced (oldSize is the byte count before):
-    // marks kept as the option says get code 0 where the document grew (clearing them when the
-    // option is off is the caller's, who knows when a fresh block can be had), not modified,
-    // cursor and scroll position at the start, the history forgotten, a new layout, name as its
-    // file and the command state.
-    void AdoptReplacedDocument(std::int32_t oldSize, const std::string& name, bool redraw);
+    // Finishes a document whose bytes were just replaced: not modified, cursor and scroll
+    // position at the start, the history forgotten, a new layout, name as its file and the
+    // command state.
+    void AdoptReplacedDocument(const std::string& name, bool redraw);
 
     void NewMainMenuItemClick();
     void DoOpenFromFile();
@@ -73,10 +71,15 @@ private:
     TFileDialogRequest SaveRequest() const;
     // Cursor, scroll position, history and layout after the document was replaced.
     void ResetAfterReplace(bool redraw);
-    // Reads on after the size the file gave at opening, to its end (a file of /proc holds more
-    // than the 0 bytes it says): both blocks grow a step at a time. False on a read error or
-    // when the file is too large; throws std::bad_alloc when the memory cannot be had.
-    bool ReadOn(TReadFile& file, bool keepMarks);
+    // Reads the file into contents: the size it gave at opening, then on to its end (a file of
+    // /proc holds more than the 0 bytes it says, and a file may grow while it is read). False
+    // on a read error or when the file is too large; throws std::bad_alloc when the memory
+    // cannot be had.
+    bool ReadContents(TReadFile& file, TContents& contents);
+    // Reads the file (from its start) over the document, which needs no memory while it is not
+    // longer: marks stay where kept, the rest are unmarked. The same failures as ReadContents;
+    // the document is then part overwritten.
+    bool ReadOver(TReadFile& file, bool keepMarks);
     void ShowReadFailure();
     void ShowWriteFailure();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <random>
 #include <utility>
@@ -11,12 +12,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
 
 // Linux moves at most this much per read or write call.
 constexpr std::int64_t MaxChunk = 0x7ffff000;
+// A save writes this much per call: large enough that the calls cost nothing beside the bytes,
+// small enough that the page cache starts writing back while the next ones come.
+constexpr std::int64_t WriteGroup = std::int64_t{1} << 20;
 
 int CloseFd(int fd) {
     // A close interrupted by a signal has still released the descriptor on Linux.
@@ -53,18 +58,26 @@ std::string PhysicalName(const std::string& name) {
     return ec ? name : resolved.string();
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::int64_t size, const TFileFaults& faults) {
+bool WriteAll(int fd, const TByteSource& source, const TFileFaults& faults) {
+    std::vector<iovec> parts;
     std::int64_t done = 0;
-    while (done < size) {
-        std::int64_t chunk = std::min(size - done, MaxChunk);
+    while (done < source.Size) {
+        std::int64_t group = std::min(source.Size - done, WriteGroup);
         if (faults.WriteFailAfter >= 0) {
             if (done >= faults.WriteFailAfter) {
                 errno = ENOSPC;
                 return false;
             }
-            chunk = std::min(chunk, faults.WriteFailAfter - done);
+            group = std::min(group, faults.WriteFailAfter - done);
         }
-        const ssize_t n = ::write(fd, data + done, static_cast<std::size_t>(chunk));
+        parts.clear();
+        for (std::int64_t gathered = 0; gathered < group && parts.size() < IOV_MAX;) {
+            const auto [bytes, length] = source.RunFrom(done + gathered);
+            const std::int64_t taken = std::min(length, group - gathered);
+            parts.push_back({const_cast<std::uint8_t*>(bytes), static_cast<std::size_t>(taken)});
+            gathered += taken;
+        }
+        const ssize_t n = ::writev(fd, parts.data(), static_cast<int>(parts.size()));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -229,7 +242,7 @@ bool CopyAll(int from, int to) {
         if (n == 0) {
             return true;
         }
-        if (!WriteAll(to, buffer.data(), n, {})) {
+        if (!WriteAll(to, TByteSource::Block(buffer.data(), n), {})) {
             return false;
         }
     }
@@ -278,8 +291,8 @@ bool Reserve(int fd, std::int64_t size, const TFileFaults& faults) {
 
 // Overwrites the file itself: for a file with more than one name, which must stay one file, and
 // for a file whose folder takes no new one.
-bool WriteInPlace(const std::string& target, const std::string& folder, const std::uint8_t* data,
-                  std::int64_t size, bool backup, const TFileFaults& faults) {
+bool WriteInPlace(const std::string& target, const std::string& folder, const TByteSource& source,
+                  bool backup, const TFileFaults& faults) {
     // Without O_TRUNC: the old bytes stay until the new ones are over them. Non-blocking, so
     // that a pipe put there since the check fails instead of hanging.
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
@@ -292,11 +305,11 @@ bool WriteInPlace(const std::string& target, const std::string& folder, const st
         errno = EINVAL;
         ok = false;
     }
-    ok = ok && Reserve(fd, size, faults);
+    ok = ok && Reserve(fd, source.Size, faults);
     if (ok && backup) {
         CopyBackup(target, folder, old);
     }
-    ok = ok && WriteAll(fd, data, size, faults) && ::ftruncate(fd, size) == 0;
+    ok = ok && WriteAll(fd, source, faults) && ::ftruncate(fd, source.Size) == 0;
     if (ok && faults.FailSync) {
         errno = EIO;
         ok = false;
@@ -366,9 +379,24 @@ bool TReadFile::Open(const std::string& name, std::int64_t maxSize, const TFileF
 }
 
 std::int64_t TReadFile::Read(std::uint8_t* dest, std::int64_t n, const TFileFaults& faults) {
+    const TContents::TRoom room{dest, n};
+    return Read(std::span(&room, 1), faults);
+}
+
+std::int64_t TReadFile::Read(std::span<const TContents::TRoom> rooms, const TFileFaults& faults) {
+    std::vector<iovec> parts;
     std::int64_t done = 0;
-    while (done < n) {
-        std::int64_t chunk = std::min(n - done, MaxChunk);
+    std::size_t room = 0;  // the first room not yet full
+    std::int64_t into = 0; // and how much of it is
+    for (;;) {
+        while (room < rooms.size() && into == rooms[room].Length) {
+            ++room;
+            into = 0;
+        }
+        if (room == rooms.size()) {
+            break;
+        }
+        std::int64_t limit = MaxChunk;
         std::uint8_t probe = 0;
         bool failing = false;
         if (faults.ReadFailAfter >= 0) {
@@ -376,10 +404,22 @@ std::int64_t TReadFile::Read(std::uint8_t* dest, std::int64_t n, const TFileFaul
             // more fails the read; the end of the file does not.
             const std::int64_t left = faults.ReadFailAfter - Position;
             failing = left <= 0;
-            chunk = failing ? 1 : std::min(chunk, left);
+            limit = failing ? 1 : std::min(limit, left);
         }
-        const ssize_t r =
-            ::read(Fd, failing ? &probe : dest + done, static_cast<std::size_t>(chunk));
+        parts.clear();
+        if (failing) {
+            parts.push_back({&probe, 1});
+        }
+        for (std::size_t r = room;
+             !failing && r < rooms.size() && parts.size() < IOV_MAX && limit > 0; ++r) {
+            const std::int64_t skip = r == room ? into : 0;
+            const std::int64_t length = std::min(rooms[r].Length - skip, limit);
+            if (length > 0) {
+                parts.push_back({rooms[r].Bytes + skip, static_cast<std::size_t>(length)});
+                limit -= length;
+            }
+        }
+        const ssize_t r = ::readv(Fd, parts.data(), static_cast<int>(parts.size()));
         if (r < 0) {
             if (errno == EINTR) {
                 continue;
@@ -399,6 +439,15 @@ std::int64_t TReadFile::Read(std::uint8_t* dest, std::int64_t n, const TFileFaul
         }
         done += r;
         Position += r;
+        for (std::int64_t left = r; left > 0;) {
+            const std::int64_t step = std::min(left, rooms[room].Length - into);
+            into += step;
+            left -= step;
+            if (into == rooms[room].Length) {
+                ++room;
+                into = 0;
+            }
+        }
     }
     return done;
 }
@@ -412,6 +461,14 @@ bool TReadFile::ReadExactly(std::uint8_t* dest, std::int64_t n, const TFileFault
         errno = EIO; // the file ends before
     }
     return false;
+}
+
+bool TReadFile::Rewind() {
+    if (::lseek(Fd, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    Position = 0;
+    return true;
 }
 
 std::int64_t TReadFile::CountToEnd(const TFileFaults& faults) {
@@ -442,8 +499,8 @@ bool FileExists(const std::string& name) {
     return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool WriteFileReplacing(const std::string& name, const std::uint8_t* data, std::int64_t size,
-                        bool backup, const TFileFaults& faults) {
+bool WriteFileReplacing(const std::string& name, const TByteSource& source, bool backup,
+                        const TFileFaults& faults) {
     if (name.empty()) {
         errno = ENOENT;
         return false;
@@ -469,17 +526,17 @@ bool WriteFileReplacing(const std::string& name, const std::uint8_t* data, std::
 
     const std::string folder = FolderOfFile(target);
     if (exists && old.st_nlink > 1) {
-        return WriteInPlace(target, folder, data, size, backup, faults);
+        return WriteInPlace(target, folder, source, backup, faults);
     }
     TNewFile file(folder);
     if (!file.Create(faults)) {
         if (exists && IsPermissionError(errno)) {
-            return WriteInPlace(target, folder, data, size, backup, faults);
+            return WriteInPlace(target, folder, source, backup, faults);
         }
         return false;
     }
     // Owner and mode after the bytes, which would clear the set-id bits.
-    const bool ok = WriteAll(file.Handle(), data, size, faults) &&
+    const bool ok = WriteAll(file.Handle(), source, faults) &&
                     (exists ? KeepOwnerAndMode(file.Handle(), old)
                             : ::fchmod(file.Handle(), NewFileMode()) == 0) &&
                     file.Finish(faults);

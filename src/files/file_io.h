@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/byte_document.h"
+
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <utility>
 
 // Failures a test can make the file system produce where a real one might (a full disk, an
 // unreadable file), so that every failure path can be run.
@@ -43,8 +47,13 @@ public:
     // Reads n bytes into dest, fewer only where the file ends; -1 on a read error, and when the
     // file ends before the size it gave (it shrank while it was read).
     std::int64_t Read(std::uint8_t* dest, std::int64_t n, const TFileFaults& faults);
+    // The same into several rooms in turn (those of a document being put together), each
+    // filled before the next, with as few system calls as they allow.
+    std::int64_t Read(std::span<const TContents::TRoom> rooms, const TFileFaults& faults);
     // Reads exactly n bytes into dest; false on a read error or when the file ends sooner.
     bool ReadExactly(std::uint8_t* dest, std::int64_t n, const TFileFaults& faults);
+    // Starts reading from the beginning again; false when the file cannot go back.
+    bool Rewind();
     // The number of bytes from here to the end of the file, which are passed over: those up to
     // the size given at opening unread, any beyond it read. -1 on a read error.
     std::int64_t CountToEnd(const TFileFaults& faults);
@@ -55,11 +64,23 @@ private:
     std::int64_t Position = 0; // where the next read starts
 };
 
+// The bytes a save writes: Size of them, handed out as runs that each lie together in memory.
+struct TByteSource {
+    std::int64_t Size = 0;
+    // The run that starts at p (0 <= p < Size): where its bytes are and how many (at least one).
+    std::function<std::pair<const std::uint8_t*, std::int64_t>(std::int64_t p)> RunFrom;
+
+    // One block of size bytes.
+    static TByteSource Block(const std::uint8_t* data, std::int64_t size) {
+        return {size, [data, size](std::int64_t p) { return std::pair(data + p, size - p); }};
+    }
+};
+
 // Whether an entry of that name exists that is not a folder (a file to ask about before it is
 // overwritten).
 bool FileExists(const std::string& name);
 
-// Replaces the file name with size bytes of data so that a failure at any point leaves the old
+// Replaces the file name with the source's bytes so that a failure at any point leaves the old
 // file whole under its own name: the bytes go to a new file in the same folder, which is flushed
 // to disk and only then renamed over the old one. Where the file system allows, that new file has
 // no name until it is complete, so that a save killed halfway leaves nothing behind. With backup,
@@ -74,5 +95,11 @@ bool FileExists(const std::string& name);
 //
 // A target that is not writable fails as it would for a non-privileged user; one that is not a
 // regular file (a pipe, a device) is refused and left alone.
-bool WriteFileReplacing(const std::string& name, const std::uint8_t* data, std::int64_t size,
-                        bool backup, const TFileFaults& faults);
+//
+// The bytes are written in calls of about 1 MiB, each gathering the source's runs.
+bool WriteFileReplacing(const std::string& name, const TByteSource& source, bool backup,
+                        const TFileFaults& faults);
+inline bool WriteFileReplacing(const std::string& name, const std::uint8_t* data, std::int64_t size,
+                               bool backup, const TFileFaults& faults) {
+    return WriteFileReplacing(name, TByteSource::Block(data, size), backup, faults);
+}

@@ -1,8 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
+
+// A place the clipboard's bytes are copied to.
+struct TClipboardRoom {
+    std::uint8_t* Bytes;
+    std::uint64_t Length;
+};
 
 // The system clipboard as the editor reads it: numbered formats with optional names and a block
 // of raw bytes each. The Qt side lives in the shell; tests use a scripted double.
@@ -26,6 +35,28 @@ public:
     // Copies the first size bytes of the format's data to target; false, with target untouched,
     // when they cannot be had.
     virtual bool ReadData(std::uint32_t format, std::uint8_t* target, std::uint64_t size) = 0;
+    // Copies the format's data from byte `from` on into the rooms in turn, each filled before
+    // the next (the rooms of a document being put together); false, with the rooms untouched,
+    // when the data ends before they are full. The system clipboards copy each byte once, from
+    // where they hold it; this default, for a clipboard that only gives its data whole, reads
+    // the whole first.
+    virtual bool ReadDataInto(std::uint32_t format, std::uint64_t from,
+                              std::span<const TClipboardRoom> rooms) {
+        std::uint64_t size = 0;
+        for (const TClipboardRoom& room : rooms) {
+            size += room.Length;
+        }
+        std::vector<std::uint8_t> whole(from + size);
+        if (!ReadData(format, whole.data(), whole.size())) {
+            return false;
+        }
+        const std::uint8_t* next = whole.data() + from;
+        for (const TClipboardRoom& room : rooms) {
+            std::memcpy(room.Bytes, next, room.Length);
+            next += room.Length;
+        }
+        return true;
+    }
     // Lets go of the data read so far; the next open reads the clipboard afresh.
     virtual void Release() = 0;
 };

@@ -60,12 +60,26 @@ std::optional<std::uint64_t> TQtClipboard::DataSize(std::uint32_t format) {
 }
 
 bool TQtClipboard::ReadData(std::uint32_t format, std::uint8_t* target, std::uint64_t size) {
+    const TClipboardRoom room{target, size};
+    return ReadDataInto(format, 0, std::span(&room, 1));
+}
+
+bool TQtClipboard::ReadDataInto(std::uint32_t format, std::uint64_t from,
+                                std::span<const TClipboardRoom> rooms) {
     const QByteArray* data = Data(format);
-    if (data == nullptr || static_cast<std::uint64_t>(data->size()) < size) {
+    std::uint64_t size = 0;
+    for (const TClipboardRoom& room : rooms) {
+        size += room.Length;
+    }
+    if (data == nullptr || static_cast<std::uint64_t>(data->size()) < from + size) {
         return false;
     }
-    if (size > 0) {
-        std::memcpy(target, data->constData(), size);
+    const char* next = data->constData() + from;
+    for (const TClipboardRoom& room : rooms) {
+        if (room.Length > 0) {
+            std::memcpy(room.Bytes, next, room.Length);
+            next += room.Length;
+        }
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <span>
 #include <vector>
 
 // A listed format of Qt's clipboard: its number and the MIME type it stands for.
@@ -26,6 +27,8 @@ public:
     bool HasFormat() override;
     std::optional<std::uint64_t> DataSize(std::uint32_t format) override;
     bool ReadData(std::uint32_t format, std::uint8_t* target, std::uint64_t size) override;
+    bool ReadDataInto(std::uint32_t format, std::uint64_t from,
+                      std::span<const TClipboardRoom> rooms) override;
     void Release() override;
 
 private:

@@ -308,22 +308,34 @@ TX11Clipboard::TAnswer TX11Clipboard::Incremental(TData& data) {
     }
 }
 
-void TX11Clipboard::TData::Copy(std::uint8_t* target, std::uint64_t size) const {
-    const auto held = std::min<std::uint64_t>(size, static_cast<std::uint64_t>(Held.size()));
-    if (held > 0) {
-        std::memcpy(target, Held.constData(), held);
-        target += held;
-        size -= held;
-    }
+void TX11Clipboard::TData::Copy(std::uint64_t from, std::span<const TClipboardRoom> rooms) const {
+    std::size_t room = 0;
+    std::uint64_t into = 0; // bytes already in that room
+    const auto copy = [&](const std::uint8_t* bytes, std::uint64_t length) {
+        const std::uint64_t skipped = std::min(from, length);
+        from -= skipped;
+        bytes += skipped;
+        length -= skipped;
+        while (length > 0 && room < rooms.size()) {
+            const std::uint64_t n = std::min(length, rooms[room].Length - into);
+            std::memcpy(rooms[room].Bytes + into, bytes, n);
+            bytes += n;
+            length -= n;
+            into += n;
+            if (into == rooms[room].Length) {
+                ++room;
+                into = 0;
+            }
+        }
+    };
+    copy(reinterpret_cast<const std::uint8_t*>(Held.constData()),
+         static_cast<std::uint64_t>(Held.size()));
     for (const auto& piece : Pieces) {
-        if (size == 0) {
+        if (room == rooms.size()) {
             break;
         }
-        const auto length = std::min<std::uint64_t>(
-            size, static_cast<std::uint64_t>(xcb_get_property_value_length(piece.get())));
-        std::memcpy(target, xcb_get_property_value(piece.get()), length);
-        target += length;
-        size -= length;
+        copy(static_cast<const std::uint8_t*>(xcb_get_property_value(piece.get())),
+             static_cast<std::uint64_t>(xcb_get_property_value_length(piece.get())));
     }
 }
 
@@ -405,7 +417,8 @@ void TX11Clipboard::List() {
         return;
     }
     std::vector<std::uint32_t> atoms(answer.Size / 4);
-    answer.Copy(reinterpret_cast<std::uint8_t*>(atoms.data()), atoms.size() * 4);
+    const TClipboardRoom room{reinterpret_cast<std::uint8_t*>(atoms.data()), atoms.size() * 4};
+    answer.Copy(0, std::span(&room, 1));
     LearnNames(atoms);
     for (const std::uint32_t atom : atoms) {
         const auto name = AtomNames.find(atom);
@@ -480,11 +493,21 @@ std::optional<std::uint64_t> TX11Clipboard::DataSize(std::uint32_t format) {
 }
 
 bool TX11Clipboard::ReadData(std::uint32_t format, std::uint8_t* target, std::uint64_t size) {
+    const TClipboardRoom room{target, size};
+    return ReadDataInto(format, 0, std::span(&room, 1));
+}
+
+bool TX11Clipboard::ReadDataInto(std::uint32_t format, std::uint64_t from,
+                                 std::span<const TClipboardRoom> rooms) {
     const TData* data = Data(format);
-    if (data == nullptr || data->Size < size) {
+    std::uint64_t size = 0;
+    for (const TClipboardRoom& room : rooms) {
+        size += room.Length;
+    }
+    if (data == nullptr || data->Size < from + size) {
         return false;
     }
-    data->Copy(target, size);
+    data->Copy(from, rooms);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     bool HasFormat() override;
     std::optional<std::uint64_t> DataSize(std::uint32_t format) override;
     bool ReadData(std::uint32_t format, std::uint8_t* target, std::uint64_t size) override;
+    bool ReadDataInto(std::uint32_t format, std::uint64_t from,
+                      std::span<const TClipboardRoom> rooms) override;
     void Release() override;
 
 private:
@@ -71,8 +74,8 @@ private:
         std::vector<TReply<xcb_get_property_reply_t>> Pieces;
         QByteArray Held;
         std::uint64_t Size = 0;
-        // The first size bytes to target.
-        void Copy(std::uint8_t* target, std::uint64_t size) const;
+        // The bytes from `from` on into the rooms, as far as they reach.
+        void Copy(std::uint64_t from, std::span<const TClipboardRoom> rooms) const;
     };
 
     void Connect();

@@ -22,6 +22,7 @@ struct Clipboard : ::testing::Test, TEditorFixture {
     TScriptedDialogs Dialogs;
     TScriptedClipboard Clip;
     TClipboardCommands Commands{State, Files, Dialogs, Clip};
+    std::int64_t MarkMemoryAtStart = 0;
 
     Clipboard() {
         Clip.Formats = {
@@ -30,6 +31,7 @@ struct Clipboard : ::testing::Test, TEditorFixture {
             {0xC001, "text/plain", Bytes{}},
         };
         Load({9, 8, 7, 6}, {mcRed, mcGreen, mcBlue, mcCyan});
+        MarkMemoryAtStart = Doc.MarkMemory();
         Files.SetDocumentName("/tmp/old.bin");
         Actions.AddAction(std::make_unique<TMarkAction>(akMark, State.NextGroup(), 0, false, mcRed),
                           false);
@@ -47,8 +49,7 @@ struct Clipboard : ::testing::Test, TEditorFixture {
     void ExpectUntouched(const char* message) {
         EXPECT_EQ(DataBytes(), (Bytes{9, 8, 7, 6}));
         EXPECT_EQ(MarkCodes(), (Bytes{mcRed, mcGreen, mcBlue, mcCyan}));
-        EXPECT_EQ(Doc.DataCapacity, 65536);
-        EXPECT_EQ(Doc.MarkCapacity, 65536);
+        EXPECT_EQ(Doc.MarkMemory(), MarkMemoryAtStart);
         EXPECT_EQ(Files.DocumentName(), "/tmp/old.bin");
         EXPECT_TRUE(Actions.CanUndo()) << "the history stays";
         if (message == nullptr) {
@@ -76,7 +77,7 @@ TEST_F(Clipboard, ListsEveryFormatAndLoadsTheChosenOneByteForByte) {
     // The whole block, its zero and what follows it included.
     EXPECT_EQ(DataBytes(), (Bytes{'H', 'i', 0, 0x7F, 0xFF}));
     EXPECT_EQ(MarkCodes(), Bytes(5, 0));
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     EXPECT_FALSE(Actions.CanUndo());
     EXPECT_EQ(Geo.CursorByteIndex(), 0);
     EXPECT_EQ(Files.DocumentName(), "");
@@ -92,9 +93,29 @@ TEST_F(Clipboard, ListsEveryFormatAndLoadsTheChosenOneByteForByte) {
     Choose(1);
     EXPECT_EQ(DataBytes(), (Bytes{0, 1, 2, 3, 4, 5}));
     Choose(2);
-    EXPECT_EQ(Doc.Size, 0);
-    EXPECT_EQ(Doc.Data, nullptr);
-    EXPECT_EQ(Doc.DataCapacity, 0);
+    EXPECT_EQ(Doc.Size(), 0);
+    EXPECT_FALSE(Doc.HasData());
+    EXPECT_EQ(Doc.MarkMemory(), 0);
+    EXPECT_TRUE(Host.Messages.empty());
+}
+
+// The clipboard's bytes go into the contents' rooms one stretch at a time; with tiny chunks a
+// format fills thousands of them, in order, and kept marks still fall on their positions.
+TEST_F(Clipboard, ALargeFormatFillsManyChunks) {
+    Doc.Clear();
+    Doc.SetChunkSize(16);
+    Load({9, 8, 7, 6}, {mcRed, mcGreen, mcBlue, mcCyan});
+    Bytes large(70000);
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    }
+    Clip.Formats = {{0xC000, "application/octet-stream", large}};
+    State.Settings.KeepMarksOnLoad = true;
+    Choose(0);
+    EXPECT_EQ(DataBytes(), large);
+    Bytes marks(large.size(), 0);
+    std::copy_n(Bytes{mcRed, mcGreen, mcBlue, mcCyan}.begin(), 4, marks.begin());
+    EXPECT_EQ(MarkCodes(), marks);
     EXPECT_TRUE(Host.Messages.empty());
 }
 
@@ -125,13 +146,13 @@ TEST_F(Clipboard, NothingHappensWithAnEmptyClipboardCancelOrARefusedCloseQuery) 
     EXPECT_EQ(Dialogs.ClipboardLists.size(), 1u);
     ExpectUntouched(nullptr);
 
-    Doc.ChangeCount = 1;
+    Doc.CountChanges(1);
     Host.Answers = {mrCancel}; // asked whether to save: Cancel
     Choose(0);
     EXPECT_EQ(Host.Messages.size(), 1u) << "only the close query";
     Host.Messages.clear();
     ExpectUntouched(nullptr);
-    EXPECT_EQ(Doc.ChangeCount, 1);
+    EXPECT_EQ(Doc.ChangeCount(), 1);
 }
 
 TEST_F(Clipboard, AChoiceThatIsNoLongerThereIsNotLoaded) {

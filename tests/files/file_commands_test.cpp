@@ -33,11 +33,18 @@ struct FileCommands : ::testing::Test, TEditorFixture {
                                                             static_cast<std::uint8_t>(bytes[0])),
                               false);
         }
-        Doc.ChangeCount = 0;
+        SetChanges(0);
         Host.SetScrollPosition(3);
         Host.Messages.clear();
     }
-    std::string DocText() const { return {Doc.Data, Doc.Data + Doc.Size}; }
+    std::string DocText() const {
+        const Bytes bytes = DataBytes();
+        return {bytes.begin(), bytes.end()};
+    }
+    void SetChanges(std::int32_t n) {
+        Doc.ResetChangeCount();
+        Doc.CountChanges(n);
+    }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> t;
         for (const auto& m : Host.Messages) {
@@ -69,9 +76,8 @@ TEST_F(FileCommands, LoadReplacesTheWholeDocument) {
     Cmd.LoadDocument(name);
 
     EXPECT_EQ(DocText(), std::string(40, 'n'));
-    EXPECT_EQ(Doc.ChangeCount, 0);
-    EXPECT_EQ(Doc.DataCapacity, 65536);
-    EXPECT_EQ(Doc.MarkCapacity, 65536);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
+    EXPECT_EQ(Doc.MarkMemory(), 0) << "no marks are made for a file loaded unmarked";
     EXPECT_EQ(Actions.Count(), 0);
     EXPECT_EQ(Geo.CursorColumn, 0);
     EXPECT_EQ(Geo.TopLine, 0);
@@ -99,7 +105,7 @@ TEST_F(FileCommands, LoadThatCannotOpenChangesNothing) {
                                     Dir / "big.bin", Dir / "pipe", std::string("/dev/zero")}) {
         SCOPED_TRACE(file);
         Current("keep me", Dir / "current.bin");
-        Doc.ChangeCount = 2;
+        SetChanges(2);
         Host.Answers = {mrNo}; // discard the changes
         Cmd.LoadDocument(file);
         ASSERT_EQ(Host.Messages.size(), 2u);
@@ -107,7 +113,7 @@ TEST_F(FileCommands, LoadThatCannotOpenChangesNothing) {
         EXPECT_EQ(Host.Messages[1].Kind, TMsgDlgType::Error);
         EXPECT_EQ(Host.Messages[1].Buttons, mbOKOnly);
         EXPECT_EQ(DocText(), "keep me");
-        EXPECT_EQ(Doc.ChangeCount, 2);
+        EXPECT_EQ(Doc.ChangeCount(), 2);
         EXPECT_EQ(Actions.Count(), 1);
         EXPECT_EQ(Geo.TopLine, 3);
         EXPECT_EQ(Cmd.DocumentName(), Dir / "current.bin");
@@ -123,10 +129,10 @@ TEST_F(FileCommands, ReadFailureAfterOpeningEmptiesTheDocument) {
     WriteBytes(Dir / "bad.bin", "0123456789");
     Cmd.Faults.ReadFailAfter = 4;
     Cmd.LoadDocument(Dir / "bad.bin");
-    EXPECT_EQ(Doc.Size, 0);
+    EXPECT_EQ(Doc.Size(), 0);
     EXPECT_FALSE(Doc.HasData());
-    EXPECT_EQ(Doc.DataCapacity + Doc.MarkCapacity, 0);
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.MarkMemory(), 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     EXPECT_EQ(Cmd.DocumentName(), "");
     EXPECT_EQ(Host.Title, "Vantrokelmissory");
     EXPECT_EQ(State.Settings.InitialDir, "");
@@ -139,9 +145,9 @@ TEST_F(FileCommands, EmptyFileGivesAnEmptyNamedDocument) {
     Current("old", Dir / "old.bin");
     WriteBytes(Dir / "empty.bin", "");
     Cmd.LoadDocument(Dir / "empty.bin");
-    EXPECT_EQ(Doc.Size, 0);
+    EXPECT_EQ(Doc.Size(), 0);
     EXPECT_FALSE(Doc.HasData());
-    EXPECT_EQ(Doc.Marks, nullptr);
+    EXPECT_EQ(Doc.MarkMemory(), 0);
     EXPECT_EQ(Cmd.DocumentName(), Dir / "empty.bin");
     EXPECT_TRUE(Host.Messages.empty());
 }
@@ -162,7 +168,6 @@ TEST_F(FileCommands, MarksOnLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load(B("abcd"), {1, 2, 3, 4});
-        Doc.Marks[4] = Doc.Marks[5] = 6; // stale codes beyond the old end
         State.Settings.KeepMarksOnLoad = c.keep;
         WriteBytes(Dir / "next.bin", c.file);
         Cmd.LoadDocument(Dir / "next.bin");
@@ -194,7 +199,9 @@ TEST_F(FileCommands, MarksOnLoadAcrossCapacities) {
             State.Settings.KeepMarksOnLoad = keep;
             Cmd.LoadDocument(Dir / "next.bin");
             ASSERT_EQ(DocText(), file);
-            EXPECT_EQ(Doc.MarkCapacity, TByteDocument::CapacityFor(c.to));
+            // Marks are held only about where kept codes are.
+            EXPECT_LE(Doc.MarkMemory(),
+                      keep ? std::min(c.from, c.to) + 2 * TByteDocument::DefaultChunkSize : 0);
             marks.resize(keep ? std::min(c.from, c.to) : 0);
             marks.resize(static_cast<std::size_t>(c.to), 0);
             EXPECT_EQ(MarkCodes(), marks);
@@ -203,28 +210,41 @@ TEST_F(FileCommands, MarksOnLoadAcrossCapacities) {
 }
 
 // Memory that cannot be had for the new document is a read failure, as any other: the document
-// becomes empty and unnamed, and nothing of it is left half replaced. A file that fits the
-// blocks there needs no new memory and still opens.
+// becomes empty and unnamed, and nothing of it is left half replaced. A file that fits in the old
+// document's place needs no new memory and still opens.
 TEST_F(FileCommands, LoadWithoutMemoryEmptiesTheDocumentAndSaysSo) {
+    struct Case {
+        const char* Name;
+        bool Keep;
+        int Refused; // the first ask of the allocation hook that fails
+    };
+    // The new bytes are asked for first, then, where kept, the marks they take over.
+    const Case cases[] = {
+        {"no memory for the bytes", false, 1},
+        {"no memory for the bytes, marks kept", true, 1},
+        {"no memory for the kept marks", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(B(std::string(100000, 'o')), Bytes(100000, mcGreen));
+        Cmd.SetDocumentName(Dir / "old.bin");
+        Host.Messages.clear();
+        State.Settings.KeepMarksOnLoad = c.Keep;
+        WriteBytes(Dir / "big.bin", std::string(300000, 'b'));
+        int asked = 0;
+        Doc.AllocationHook = [&](std::size_t) { return ++asked < c.Refused; };
+        Cmd.LoadDocument(Dir / "big.bin");
+        Doc.AllocationHook = nullptr;
+        EXPECT_GE(asked, c.Refused);
+        EXPECT_EQ(Doc.Size(), 0);
+        EXPECT_FALSE(Doc.HasData());
+        EXPECT_EQ(Doc.MarkMemory(), 0);
+        EXPECT_EQ(Cmd.DocumentName(), "");
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Reading failed!"});
+    }
     for (const bool keep : {false, true}) {
-        SCOPED_TRACE(keep ? "kept" : "cleared");
-        // The block for the bytes is asked for first, then the one for the marks: memory runs
-        // out at the first or at the second.
-        for (const int refused : {1, 2}) {
-            SCOPED_TRACE(refused);
-            Current(std::string(100000, 'o'), Dir / "old.bin");
-            State.Settings.KeepMarksOnLoad = keep;
-            WriteBytes(Dir / "big.bin", std::string(300000, 'b'));
-            int asked = 0;
-            Doc.AllocationHook = [&](std::size_t) { return ++asked < refused; };
-            Cmd.LoadDocument(Dir / "big.bin");
-            Doc.AllocationHook = nullptr;
-            EXPECT_EQ(Doc.Size, 0);
-            EXPECT_EQ(Doc.Data, nullptr);
-            EXPECT_EQ(Doc.Marks, nullptr);
-            EXPECT_EQ(Cmd.DocumentName(), "");
-            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Reading failed!"});
-        }
+        SCOPED_TRACE(keep ? "a smaller file, kept" : "a smaller file, cleared");
+        State.Settings.KeepMarksOnLoad = keep;
         Load(B(std::string(100000, 'o')), Bytes(100000, mcGreen));
         Host.Messages.clear();
         WriteBytes(Dir / "small.bin", "smaller");
@@ -233,6 +253,7 @@ TEST_F(FileCommands, LoadWithoutMemoryEmptiesTheDocumentAndSaysSo) {
         Doc.AllocationHook = nullptr;
         EXPECT_EQ(DocText(), "smaller");
         EXPECT_EQ(MarkCodes(), keep ? Bytes(7, mcGreen) : Bytes(7, mcNone));
+        EXPECT_EQ(Cmd.DocumentName(), Dir / "small.bin");
         EXPECT_TRUE(Host.Messages.empty());
     }
 }
@@ -246,8 +267,7 @@ TEST_F(FileCommands, AFileIsReadToItsEndWhateverSizeItGave) {
     Current("old", Dir / "old.bin");
     Cmd.LoadDocument("/proc/version");
     EXPECT_EQ(DocText(), version);
-    EXPECT_EQ(Doc.DataCapacity, 65536);
-    EXPECT_EQ(Doc.MarkCapacity, 65536);
+    EXPECT_EQ(Doc.MarkMemory(), 0);
     EXPECT_EQ(Cmd.DocumentName(), "/proc/version");
     EXPECT_EQ(Host.Title, "Vantrokelmissory [/proc/version]");
     EXPECT_TRUE(Host.Messages.empty());
@@ -293,8 +313,10 @@ TEST_F(FileCommands, AFileThatGrowsWhileItIsReadIsReadWhole) {
             Cmd.LoadDocument(name);
             Cmd.Faults = {};
             ASSERT_EQ(DocText(), whole);
-            EXPECT_EQ(Doc.DataCapacity, TByteDocument::CapacityFor(Doc.Size));
-            EXPECT_EQ(Doc.MarkCapacity, TByteDocument::CapacityFor(Doc.Size));
+            // Marks are held only about where kept codes are.
+            EXPECT_LE(Doc.MarkMemory(), keep ? static_cast<std::int64_t>(std::min(c.Old, c.Whole)) +
+                                                   2 * TByteDocument::DefaultChunkSize
+                                             : 0);
             marks.resize(keep ? std::min(c.Old, c.Whole) : 0);
             marks.resize(c.Whole, 0);
             EXPECT_EQ(MarkCodes(), marks);
@@ -352,13 +374,87 @@ TEST_F(FileCommands, AFileThatTurnsOutTooLargeOrUnreadableEmptiesTheDocument) {
             EXPECT_TRUE(Host.Messages.empty());
             continue;
         }
-        EXPECT_EQ(Doc.Size, 0);
-        EXPECT_EQ(Doc.Data, nullptr);
-        EXPECT_EQ(Doc.Marks, nullptr);
-        EXPECT_EQ(Doc.ChangeCount, 0);
+        EXPECT_EQ(Doc.Size(), 0);
+        EXPECT_FALSE(Doc.HasData());
+        EXPECT_EQ(Doc.MarkMemory(), 0);
+        EXPECT_EQ(Doc.ChangeCount(), 0);
         EXPECT_EQ(Cmd.DocumentName(), "");
         EXPECT_EQ(Host.Title, "Vantrokelmissory");
         EXPECT_EQ(Actions.Count(), 0);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Reading failed!"});
+    }
+}
+
+// The store takes a load in chunks and hands a save its bytes in spans. With tiny chunks a file
+// is read into thousands of rooms (more than one system call takes) and a document of thousands
+// of uneven spans is written, both byte for byte; a fault inside a chunk fails as anywhere else.
+TEST_F(FileCommands, LoadsAndSavesAcrossManyChunks) {
+    Doc.SetChunkSize(16);
+    State.Settings.OverwriteWarning = false;
+    const std::string name = Dir / "many.bin";
+    const std::string file = Pattern(50000);
+    WriteBytes(name, file);
+    Cmd.LoadDocument(name);
+    ASSERT_TRUE(DocText() == file);
+
+    // Pieces put in and taken out all over leave spans of every length.
+    std::string expected = file;
+    for (std::int64_t at = 40000; at > 100; at -= 997) {
+        const std::string piece = Pattern(static_cast<std::size_t>(at % 29 + 1));
+        Doc.Insert(at, reinterpret_cast<const std::uint8_t*>(piece.data()), nullptr,
+                   static_cast<std::int64_t>(piece.size()));
+        expected.insert(static_cast<std::size_t>(at), piece);
+        Doc.Remove(at - 40, 7);
+        expected.erase(static_cast<std::size_t>(at - 40), 7);
+    }
+    SetChanges(1);
+    Cmd.DoSave();
+    EXPECT_TRUE(ReadBytes(name) == expected);
+    EXPECT_TRUE(ReadBytes(Dir / "many.~bi") == file);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
+    EXPECT_TRUE(Host.Messages.empty());
+
+    // Read on past the size it gave, with kept marks over the new chunks.
+    const std::string grown = Pattern(70000);
+    WriteBytes(name, grown.substr(0, 30001));
+    Cmd.Faults.AfterOpenForRead = [&](const std::string&) { WriteBytes(name, grown); };
+    Doc.FillMarks(29990, 20, mcBlue);
+    State.Settings.KeepMarksOnLoad = true;
+    Cmd.LoadDocument(name);
+    Cmd.Faults = {};
+    State.Settings.KeepMarksOnLoad = false;
+    EXPECT_TRUE(DocText() == grown);
+    Bytes marks(grown.size(), mcNone);
+    std::fill_n(marks.begin() + 29990, 20, mcBlue);
+    EXPECT_TRUE(MarkCodes() == marks);
+
+    // A full disk in the middle of a span keeps the file whole.
+    Doc.SetByte(5, 'X');
+    SetChanges(1);
+    Cmd.Faults.WriteFailAfter = 16 * 100 + 7;
+    Cmd.DoSave();
+    Cmd.Faults = {};
+    EXPECT_TRUE(ReadBytes(name) == grown);
+    EXPECT_EQ(Doc.ChangeCount(), 1);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Writing failed!"});
+    SetChanges(0);
+
+    // A read error inside a chunk, within the size given and beyond it, empties the document.
+    WriteBytes(name, file);
+    for (const std::int64_t failAt : {16 * 100 + 7, 50000 + 16 * 3 + 5}) {
+        SCOPED_TRACE(failAt);
+        Host.Messages.clear();
+        Cmd.LoadDocument(name);
+        ASSERT_TRUE(DocText() == file);
+        Cmd.Faults.ReadFailAfter = failAt;
+        if (failAt > 50000) {
+            Cmd.Faults.AfterOpenForRead = [&](const std::string&) { WriteBytes(name, grown); };
+        }
+        Cmd.LoadDocument(name);
+        Cmd.Faults = {};
+        WriteBytes(name, file);
+        EXPECT_FALSE(Doc.HasData());
+        EXPECT_EQ(Cmd.DocumentName(), "");
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Reading failed!"});
     }
 }
@@ -427,7 +523,7 @@ TEST_F(FileCommands, CloseQuery) {
         const std::string name = c.named ? dir / "doc.bin" : "";
         WriteBytes(dir / "doc.bin", "on disk");
         Current("edited", name);
-        Doc.ChangeCount = 1;
+        SetChanges(1);
         Host.Answers = c.answers;
         Host.SaveAnswers.clear();
         for (const auto& d : c.dialog) {
@@ -443,11 +539,11 @@ TEST_F(FileCommands, CloseQuery) {
         EXPECT_TRUE(Host.SaveAnswers.empty());
         if (c.writtenTo != nullptr) {
             EXPECT_EQ(ReadBytes(dir / c.writtenTo), "edited");
-            EXPECT_EQ(Doc.ChangeCount, 0);
+            EXPECT_EQ(Doc.ChangeCount(), 0);
             EXPECT_EQ(Cmd.DocumentName(), dir / c.writtenTo);
         } else {
             EXPECT_EQ(ReadBytes(dir / "doc.bin"), "on disk");
-            EXPECT_EQ(Doc.ChangeCount, 1);
+            EXPECT_EQ(Doc.ChangeCount(), 1);
             EXPECT_EQ(Cmd.DocumentName(), name);
             EXPECT_EQ(Cmd.SaveDialogFileName, name);
         }
@@ -456,21 +552,21 @@ TEST_F(FileCommands, CloseQuery) {
 
 TEST_F(FileCommands, CloseQueryWithoutChangesAsksNothing) {
     Current("x", Dir / "x.bin");
-    Doc.ChangeCount = 0;
+    SetChanges(0);
     EXPECT_TRUE(Cmd.FormCloseQuery());
     // Mark changes alone do not count.
-    Doc.Marks[0] = mcRed;
+    Doc.SetMark(0, mcRed);
     EXPECT_TRUE(Cmd.FormCloseQuery());
     EXPECT_TRUE(Host.Messages.empty());
     // An undo past the save counts as a change.
-    Doc.ChangeCount = -1;
+    SetChanges(-1);
     Host.Answers = {mrCancel};
     EXPECT_FALSE(Cmd.FormCloseQuery());
 }
 
 TEST_F(FileCommands, CloseQueryInGerman) {
     State.Language = LangGerman;
-    Doc.ChangeCount = 1;
+    SetChanges(1);
     Host.Answers = {mrCancel, mrCancel};
     Cmd.FormCloseQuery();
     Cmd.SetDocumentName("/d/x.bin");
@@ -502,7 +598,7 @@ TEST_F(FileCommands, OverwriteQuestionLoop) {
         WriteBytes(dir / "a", "old a");
         WriteBytes(dir / "b", "old b");
         Current("document", dir / "prev.bin");
-        Doc.ChangeCount = 4;
+        SetChanges(4);
         Host.Answers = c.answers;
         Host.SaveAnswers.clear();
         Host.SaveRequests.clear();
@@ -521,7 +617,7 @@ TEST_F(FileCommands, OverwriteQuestionLoop) {
             EXPECT_EQ(Host.SaveRequests[i].Title, "Save as");
         }
         EXPECT_EQ(written, c.writtenTo != nullptr);
-        EXPECT_EQ(Doc.ChangeCount, written ? 0 : 4);
+        EXPECT_EQ(Doc.ChangeCount(), written ? 0 : 4);
         const std::string now = written ? dir / c.writtenTo : dir / "prev.bin";
         EXPECT_EQ(Cmd.DocumentName(), now);
         EXPECT_EQ(Cmd.SaveDialogFileName, now);
@@ -539,11 +635,11 @@ TEST_F(FileCommands, WarningOffSavesWithoutAskingButSaveAsAsks) {
     WriteBytes(Dir / "doc.bin", "old");
     Current("new", Dir / "doc.bin");
     State.Settings.OverwriteWarning = false;
-    Doc.ChangeCount = 1;
+    SetChanges(1);
     Cmd.DoSave();
     EXPECT_TRUE(Host.Messages.empty());
     EXPECT_EQ(ReadBytes(Dir / "doc.bin"), "new");
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
 
     Host.SaveAnswers = {Dir / "doc.bin"};
     Host.Answers = {mrCancel};
@@ -575,7 +671,7 @@ TEST_F(FileCommands, TwoBackupsOfReport) {
     for (const char* next : {"version 2", "version 3"}) {
         const std::string before = ReadBytes(report);
         Load(B(next));
-        Doc.ChangeCount = 1;
+        SetChanges(1);
         Cmd.DoSave();
         EXPECT_EQ(ReadBytes(report), next);
         EXPECT_EQ(ReadBytes(Dir / "report.~tx"), before);
@@ -592,7 +688,7 @@ TEST_F(FileCommands, FailedWriteKeepsTheFileTheNameAndTheChanges) {
         State.Settings.CreateBackUp = backup;
         State.Settings.OverwriteWarning = false;
         Current("replacement that will not fit", dir / "report.txt");
-        Doc.ChangeCount = 5;
+        SetChanges(5);
         Cmd.Faults.WriteFailAfter = 3;
 
         Cmd.DoSave();
@@ -604,7 +700,7 @@ TEST_F(FileCommands, FailedWriteKeepsTheFileTheNameAndTheChanges) {
         EXPECT_EQ(Host.Messages[0].Text, "Writing failed!");
         EXPECT_EQ(Host.Messages[0].Kind, TMsgDlgType::Error);
         EXPECT_EQ(Host.Messages[0].Buttons, mbOKOnly);
-        EXPECT_EQ(Doc.ChangeCount, 5);
+        EXPECT_EQ(Doc.ChangeCount(), 5);
         EXPECT_EQ(Cmd.DocumentName(), dir / "report.txt");
 
         // Save as to a new name that fails keeps the old name.
@@ -617,7 +713,7 @@ TEST_F(FileCommands, FailedWriteKeepsTheFileTheNameAndTheChanges) {
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Writing failed!"});
         EXPECT_EQ(Cmd.DocumentName(), dir / "report.txt");
         EXPECT_EQ(Cmd.SaveDialogFileName, dir / "report.txt");
-        EXPECT_EQ(Doc.ChangeCount, 5);
+        EXPECT_EQ(Doc.ChangeCount(), 5);
         Cmd.Faults = {};
     }
 }
@@ -628,14 +724,14 @@ TEST_F(FileCommands, UnwritableTargetsFail) {
     fs::permissions(Dir / "readonly.bin", static_cast<fs::perms>(0444));
     Current("new", Dir / "readonly.bin");
     State.Settings.OverwriteWarning = false;
-    Doc.ChangeCount = 1;
+    SetChanges(1);
     Cmd.DoSave();
     EXPECT_EQ(ReadBytes(Dir / "readonly.bin"), "old");
     Host.SaveAnswers = {Dir / "no/such/folder.bin"};
     Cmd.DoSaveAs();
     EXPECT_EQ(MessageTexts(),
               (std::vector<std::string>{"Konnte nicht schreiben!", "Konnte nicht schreiben!"}));
-    EXPECT_EQ(Doc.ChangeCount, 1);
+    EXPECT_EQ(Doc.ChangeCount(), 1);
 }
 
 TEST_F(FileCommands, EmptyDocumentWritesAnEmptyFile) {
@@ -678,16 +774,16 @@ TEST_F(FileCommands, OptionToggles) {
 
 TEST_F(FileCommands, NewDocument) {
     Current("abc", Dir / "abc.bin");
-    Doc.ChangeCount = 1;
+    SetChanges(1);
     Host.Answers = {mrCancel};
     Cmd.NewMainMenuItemClick();
     EXPECT_EQ(DocText(), "abc");
 
     Host.Answers = {mrNo};
     Cmd.NewMainMenuItemClick();
-    EXPECT_EQ(Doc.Size, 0);
+    EXPECT_EQ(Doc.Size(), 0);
     EXPECT_FALSE(Doc.HasData());
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     EXPECT_EQ(Actions.Count(), 0);
     EXPECT_EQ(Geo.TopLine, 0);
     EXPECT_EQ(Host.Title, "Vantrokelmissory");
@@ -707,14 +803,14 @@ TEST_F(FileCommands, OpenFromTheDialog) {
     EXPECT_EQ(Host.OpenRequests[0].Title, "Open");
     EXPECT_EQ(Cmd.DocumentName(), Dir / "abc.bin");
 
-    Doc.ChangeCount = 1;
+    SetChanges(1);
     Host.Answers = {mrCancel}; // the close query refuses
     Host.OpenAnswers = {Dir / "next.bin"};
     Cmd.DoOpenFromFile();
     EXPECT_EQ(DocText(), "abc");
     EXPECT_EQ(Cmd.DocumentName(), Dir / "abc.bin");
 
-    Doc.ChangeCount = 0;
+    SetChanges(0);
     Host.OpenAnswers = {Dir / "next.bin"};
     Cmd.DoOpenFromFile();
     EXPECT_EQ(DocText(), "next");
@@ -786,7 +882,7 @@ TEST_F(FileCommands, ASymbolicLinkKeepsTheNameTheUserGave) {
 
     // Saving through the link writes the file it points to; the link stays a link.
     State.Settings.OverwriteWarning = false;
-    Doc.Data[0] = 'T';
+    Doc.SetByte(0, 'T');
     Cmd.DoSave();
     EXPECT_TRUE(fs::is_symlink(Dir / "links/link.bin"));
     EXPECT_EQ(ReadBytes(Dir / "real/target.bin"), "Target");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -541,6 +542,114 @@ TEST(FileIo, ReadGoesToTheEndOfTheFile) {
     ASSERT_TRUE(f.Open("/proc/version", 100, {}));
     EXPECT_EQ(f.Size(), 0);
     EXPECT_EQ(f.CountToEnd({}), static_cast<std::int64_t>(version.size()));
+}
+
+std::string Pattern(std::size_t n) {
+    std::string bytes(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    }
+    return bytes;
+}
+
+// Rooms are filled in turn, however many (more than one system call takes) and however short,
+// and the fault seam counts the bytes into the file across them.
+TEST(FileIo, ReadsIntoRoomsInTurn) {
+    // 3000 rooms of 0 to 6 bytes, laid out back to front in one block.
+    std::vector<std::int64_t> lengths;
+    std::int64_t total = 0;
+    for (int i = 0; i < 3000; ++i) {
+        lengths.push_back(i % 7);
+        total += i % 7;
+    }
+    struct Case {
+        const char* Name;
+        std::int64_t File;
+        std::int64_t ReadFailAfter;
+        std::int64_t Answer;
+    };
+    const Case cases[] = {
+        {"as long as the rooms", total, -1, total},
+        {"longer: the rest stays for the next read", total + 10, -1, total},
+        {"shorter", total - 1234, -1, total - 1234},
+        {"the seam inside a room", total, 1234 * 3 + 1, -1},
+        {"the seam at the end of the file", total, total, total},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder dir;
+        const std::string file = Pattern(static_cast<std::size_t>(c.File));
+        WriteBytes(dir / "f.bin", file);
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(total), 0xEE);
+        std::vector<TContents::TRoom> rooms;
+        std::int64_t end = total;
+        for (const std::int64_t length : lengths) {
+            end -= length;
+            rooms.push_back({block.data() + end, length});
+        }
+        TFileFaults faults;
+        faults.ReadFailAfter = c.ReadFailAfter;
+        TReadFile f;
+        ASSERT_TRUE(f.Open(dir / "f.bin", total + 100, {}));
+        ASSERT_EQ(f.Read(rooms, faults), c.Answer);
+        if (c.Answer < 0) {
+            continue;
+        }
+        std::string read;
+        for (const TContents::TRoom& room : rooms) {
+            read.append(room.Bytes, room.Bytes + room.Length);
+        }
+        EXPECT_EQ(read.substr(0, static_cast<std::size_t>(c.Answer)),
+                  file.substr(0, static_cast<std::size_t>(c.Answer)));
+        EXPECT_EQ(read.substr(static_cast<std::size_t>(c.Answer)),
+                  std::string(static_cast<std::size_t>(total - c.Answer), '\xEE'));
+        std::uint8_t rest[16];
+        EXPECT_EQ(f.Read(rest, 16, faults), c.File - c.Answer);
+    }
+}
+
+// A save gathers the runs of its source into calls of at most 1 MiB, whatever their lengths, and
+// a full disk in the middle of a run fails it like any other.
+TEST(FileIo, WritesASourceOfManyRuns) {
+    const std::string bytes = Pattern((3 << 20) + 12345);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    // Runs of 1 to 37 bytes, so that a call gathers more than the system takes at once.
+    const TByteSource source{
+        size, [&bytes, size](std::int64_t p) {
+            const std::int64_t length = std::min(1 + p % 37, size - p);
+            return std::pair(reinterpret_cast<const std::uint8_t*>(bytes.data()) + p, length);
+        }};
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "a new file");
+        TTempFolder dir;
+        const std::string file = dir / "big.bin";
+        WriteBytes(file, "old");
+        if (inPlace) {
+            fs::create_hard_link(file, dir / "other.bin");
+        }
+        std::vector<std::int64_t> written;
+        TFileFaults faults;
+        faults.AfterWrite = [&written](std::int64_t n) { written.push_back(n); };
+        ASSERT_TRUE(WriteFileReplacing(file, source, false, faults)) << std::strerror(errno);
+        EXPECT_EQ(ReadBytes(file), bytes);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.back(), size);
+        std::int64_t before = 0;
+        for (const std::int64_t n : written) {
+            EXPECT_LE(n - before, std::int64_t{1} << 20);
+            before = n;
+        }
+
+        WriteBytes(file, "old");
+        faults = {};
+        faults.WriteFailAfter = (1 << 20) + 1000 * 37 + 11;
+        errno = 0;
+        EXPECT_FALSE(WriteFileReplacing(file, source, false, faults));
+        EXPECT_EQ(errno, ENOSPC);
+        if (!inPlace) {
+            EXPECT_EQ(ReadBytes(file), "old");
+        }
+    }
 }
 
 } // namespace

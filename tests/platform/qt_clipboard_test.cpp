@@ -92,4 +92,30 @@ TEST(QtClipboard, WhatWasReadIsForgottenWhenTheClipboardChanges) {
     clip.Close();
 }
 
+// The rooms of a document being put together are filled in turn from any byte on, and stay
+// untouched when the data does not reach to their end.
+TEST(QtClipboard, DataIsCopiedIntoRoomsFromAnyByteOn) {
+    TQtClipboard clip;
+    QByteArray offered;
+    for (int i = 0; i < 1000; ++i) {
+        offered.append(static_cast<char>(i * 7));
+    }
+    Offer({{"application/x-data", offered}});
+    clip.Open();
+    const std::uint32_t format = clip.FormatAt(0);
+    Bytes first(3, 0xEE), second(0), third(500, 0xEE);
+    const TClipboardRoom rooms[] = {
+        {first.data(), first.size()}, {second.data(), 0}, {third.data(), third.size()}};
+    ASSERT_TRUE(clip.ReadDataInto(format, 497, rooms));
+    Bytes read = first;
+    read.insert(read.end(), third.begin(), third.end());
+    EXPECT_EQ(read, Bytes(offered.begin() + 497, offered.end()));
+
+    Bytes untouched(4, 0xEE);
+    const TClipboardRoom beyond[] = {{third.data(), 2}, {untouched.data(), untouched.size()}};
+    EXPECT_FALSE(clip.ReadDataInto(format, 995, beyond)) << "one byte short";
+    EXPECT_EQ(untouched, Bytes(4, 0xEE));
+    clip.Close();
+}
+
 } // namespace
