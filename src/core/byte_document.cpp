@@ -903,10 +903,26 @@ void TByteDocument::ExchangeRuns(
     }
     std::vector<TChunk*> chunks;
     t.InOrder(chunks);
+    if (chunks.empty()) {
+        // Runs that put bytes into an empty document need a chunk to go to.
+        t.Ask(static_cast<std::size_t>(std::max<std::int64_t>(newSize, 1)));
+        TChunk* c = t.NewChunk(std::max<std::int64_t>(newSize, 1));
+        c->Length = 0;
+        chunks.push_back(c);
+        t.Root = c;
+        TChunkTree::Update(c);
+    }
     std::vector<std::int64_t> starts(chunks.size() + 1, 0);
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         starts[i + 1] = starts[i] + chunks[i]->Length;
     }
+    // A run of nothing at the very end belongs to the last chunk.
+    const auto chunkOf = [&](std::size_t from, std::int64_t q) {
+        while (from + 1 < chunks.size() && starts[from + 1] <= q) {
+            ++from;
+        }
+        return from;
+    };
     // Every chunk is rewritten on its own: a run belongs to the chunk its first byte is in,
     // and the bytes of a run that reach into the following chunks are taken out of those.
     // First pass: the new length of each chunk, and the memory it needs.
@@ -920,9 +936,7 @@ void TByteDocument::ExchangeRuns(
     {
         std::size_t ci = 0;
         positions([&](std::int64_t, std::int64_t q) {
-            while (starts[ci + 1] <= q) {
-                ++ci;
-            }
+            ci = chunkOf(ci, q);
             touched[ci] = 1;
             newLengths[ci] += newLength;
             // The old bytes come out of every chunk they lie in.
@@ -1029,9 +1043,7 @@ void TByteDocument::ExchangeRuns(
     std::size_t ci = 0;
     positions([&](std::int64_t i, std::int64_t q) {
         emitOld(cursor, q);
-        while (starts[ci + 1] <= q) {
-            ++ci;
-        }
+        ci = chunkOf(ci, q);
         open(ci);
         bool anyKept = false;
         std::size_t cj = ci;
