@@ -256,6 +256,29 @@ TEST_F(FileCommands, LoadWithoutMemoryEmptiesTheDocumentAndSaysSo) {
         EXPECT_EQ(Cmd.DocumentName(), Dir / "small.bin");
         EXPECT_TRUE(Host.Messages.empty());
     }
+    // A file that fits when it is opened and then grows is read over the old document as far as
+    // that one's memory reaches; well beyond it, it needs memory after all.
+    for (const std::size_t grown : {5000, 200000}) {
+        SCOPED_TRACE(grown);
+        Load(B(std::string(100000, 'o')));
+        Host.Messages.clear();
+        const std::string name = Dir / "growing.bin";
+        WriteBytes(name, "0123456789");
+        Cmd.Faults.AfterOpenForRead = [&](const std::string&) {
+            WriteBytes(name, std::string(grown, 'g'));
+        };
+        Doc.AllocationHook = [](std::size_t) { return false; };
+        Cmd.LoadDocument(name);
+        Doc.AllocationHook = nullptr;
+        Cmd.Faults = {};
+        if (grown <= 100000) {
+            EXPECT_TRUE(DocText() == std::string(grown, 'g'));
+            EXPECT_TRUE(Host.Messages.empty());
+        } else {
+            EXPECT_FALSE(Doc.HasData());
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Reading failed!"});
+        }
+    }
 }
 
 // Some files hold more than the size they give when they are opened: those of /proc say 0, and
