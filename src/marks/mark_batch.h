@@ -3,6 +3,7 @@
 #include "core/action_history.h"
 
 #include <cstdint>
+#include <vector>
 
 class TEditorState;
 
@@ -43,6 +44,16 @@ private:
         std::uint8_t Code;
     };
 
+    // A span of an Assign whose marks change: as the first walk saw it, then its marks for
+    // writing, or the number of marks it loses when all its codes are 0.
+    struct TPart {
+        std::int64_t Position;
+        std::int64_t Length;
+        const std::uint8_t* Marks;
+        std::uint8_t* Writable;
+        std::int64_t Unmarked;
+    };
+
     TEditorState& State;
     std::uint8_t Kind;
     std::int32_t Group;
@@ -50,4 +61,5 @@ private:
     bool IsFailed = false;
     std::int64_t Total = 0;
     TNewestOfBatch<TChange> Newest;
+    std::vector<TPart> Parts;
 };
