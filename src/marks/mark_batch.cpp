@@ -59,7 +59,7 @@ void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
     // One walk counts the marks and finds the first and the last; spans without marks have
     // nothing to clear.
     std::int64_t first = -1;
-    std::int64_t end = -1;
+    TSpan last; // the last span with a mark
     std::int64_t count = 0;
     d.Forward(from, to, [&](const TSpan& s) {
         if (s.Marks != nullptr) {
@@ -68,7 +68,7 @@ void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
                 if (first < 0) {
                     first = s.Position + MarkScan::FindNonZero(s.Marks, 0, s.Length);
                 }
-                end = s.Position + MarkScan::FindLastNonZero(s.Marks, 0, s.Length) + 1;
+                last = s;
                 count += n;
             }
         }
@@ -77,6 +77,8 @@ void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
     if (count == 0) {
         return;
     }
+    const std::int64_t end =
+        last.Position + MarkScan::FindLastNonZero(last.Marks, 0, last.Length) + 1;
     // Only the newest changes can survive in the history; they are taken from the end.
     std::array<TChange, MaxKept> newest;
     std::size_t kept = 0;
