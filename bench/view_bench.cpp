@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "support/document_bytes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -30,11 +32,7 @@ struct TViewUnderTest {
     explicit TViewUnderTest(std::int32_t size) {
         TByteDocument& doc = State.Doc;
         TGridGeometry& geo = State.Geo;
-        doc.FitDataCapacity(size);
-        doc.FitMarkCapacity(size);
-        doc.Size = size;
-        std::memset(doc.Data, 0x41, size);
-        std::memset(doc.Marks, mcNone, size);
+        ReplaceDocument(doc, std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0x41));
         geo.ComputeLayout(Cells.Metrics());
         geo.VisibleLines = VisibleLines;
         Cells.LayoutChanged();
@@ -44,10 +42,10 @@ struct TViewUnderTest {
         // Varied bytes on the screen, a red line, a mixed line and the cursor line.
         const std::int32_t first = top * geo.BytesPerLine;
         for (std::int32_t i = 0; i < VisibleLines * geo.BytesPerLine; ++i) {
-            doc.Data[first + i] = static_cast<std::uint8_t>(i * 7);
+            doc.SetByte(first + i, static_cast<std::uint8_t>(i * 7));
         }
-        std::memset(doc.Marks + first + 5 * geo.BytesPerLine, mcRed, geo.BytesPerLine);
-        std::memset(doc.Marks + first + 10 * geo.BytesPerLine, mcGreen, geo.BytesPerLine / 2);
+        doc.FillMarks(first + 5 * geo.BytesPerLine, geo.BytesPerLine, mcRed);
+        doc.FillMarks(first + 10 * geo.BytesPerLine, geo.BytesPerLine / 2, mcGreen);
         geo.CursorLine = top + 20;
         geo.CursorColumn = 3;
         Image = QImage(geo.ViewWidth(), geo.ViewHeight(), QImage::Format_RGB32);

@@ -343,6 +343,87 @@ public:
     }
 };
 
+// --- TSpanCursor ---
+
+TSpanCursor::TSpanCursor(const TByteDocument& d, std::int64_t p, bool backward)
+    : Cut(p), Backward(backward) {
+    const std::int64_t size = d.Size();
+    const std::int64_t at = backward ? p - 1 : p;
+    if (at < 0 || at >= size) {
+        return;
+    }
+    Pending.reserve(64);
+    // Down to the chunk holding at, keeping the ancestors that come after it in walking order.
+    const TChunk* c = d.Tree->Root;
+    std::int64_t base = 0;
+    while (c != nullptr) {
+        const std::int64_t left = TChunkTree::Total(c->Left);
+        if (at < base + left) {
+            if (!backward) {
+                Pending.push_back(c);
+            }
+            c = c->Left;
+        } else if (at < base + left + c->Length) {
+            Current = c;
+            Start = base + left;
+            return;
+        } else {
+            if (backward) {
+                Pending.push_back(c);
+            }
+            base += left + c->Length;
+            c = c->Right;
+        }
+    }
+}
+
+bool TSpanCursor::Next(TSpan& s) {
+    if (Current == nullptr) {
+        return false;
+    }
+    const TChunk* c = Current;
+    if (!Backward) {
+        const std::int64_t off = First ? Cut - Start : 0;
+        s = {Start + off, c->Length - off, c->Bytes + off, c->Marks != nullptr ? c->Marks + off : nullptr};
+        // The next chunk: the leftmost of the right subtree, or the nearest ancestor waiting.
+        Start += c->Length;
+        const TChunk* n = c->Right;
+        if (n != nullptr) {
+            while (n->Left != nullptr) {
+                Pending.push_back(n);
+                n = n->Left;
+            }
+            Current = n;
+        } else if (!Pending.empty()) {
+            Current = Pending.back();
+            Pending.pop_back();
+        } else {
+            Current = nullptr;
+        }
+    } else {
+        const std::int64_t length = First ? Cut - Start : c->Length;
+        s = {Start, length, c->Bytes, c->Marks};
+        const TChunk* n = c->Left;
+        if (n != nullptr) {
+            while (n->Right != nullptr) {
+                Pending.push_back(n);
+                n = n->Right;
+            }
+            Current = n;
+        } else if (!Pending.empty()) {
+            Current = Pending.back();
+            Pending.pop_back();
+        } else {
+            Current = nullptr;
+        }
+        if (Current != nullptr) {
+            Start -= Current->Length;
+        }
+    }
+    First = false;
+    return true;
+}
+
 // --- TContents ---
 
 TContents::TContents(std::unique_ptr<TChunkTree> tree) : Tree(std::move(tree)) {}
@@ -515,16 +596,49 @@ std::vector<std::uint8_t> TByteDocument::MarksOf(std::int64_t p, std::int64_t n)
 
 namespace {
 
-// Calls f(chunk, offset, length, position) for the parts of the chunks that [p, p + n) covers.
+// Calls f(chunk, offset, length, position) for the parts of the chunks that [p, p + n) covers,
+// in order, walking the tree as the span cursor does.
 template <class F> void EachChunkPart(const TChunkTree& t, std::int64_t p, std::int64_t n, F f) {
     const std::int64_t end = std::min(p + n, t.Size());
-    while (p < end) {
-        std::int64_t start = 0;
-        TChunk* c = t.Find(p, start);
-        const std::int64_t off = p - start;
-        const std::int64_t length = std::min<std::int64_t>(c->Length - off, end - p);
-        f(c, off, length, p);
-        p += length;
+    if (p < 0 || p >= end) {
+        return;
+    }
+    std::vector<TChunk*> pending;
+    TChunk* c = t.Root;
+    std::int64_t base = 0;
+    while (c != nullptr) {
+        const std::int64_t left = TChunkTree::Total(c->Left);
+        if (p < base + left) {
+            pending.push_back(c);
+            c = c->Left;
+        } else if (p < base + left + c->Length) {
+            base += left;
+            break;
+        } else {
+            base += left + c->Length;
+            c = c->Right;
+        }
+    }
+    std::int64_t at = p;
+    while (c != nullptr && at < end) {
+        const std::int64_t off = at - base;
+        const std::int64_t length = std::min<std::int64_t>(c->Length - off, end - at);
+        f(c, off, length, at);
+        at += length;
+        base += c->Length;
+        TChunk* next = c->Right;
+        if (next != nullptr) {
+            while (next->Left != nullptr) {
+                pending.push_back(next);
+                next = next->Left;
+            }
+            c = next;
+        } else if (!pending.empty()) {
+            c = pending.back();
+            pending.pop_back();
+        } else {
+            c = nullptr;
+        }
     }
 }
 
@@ -623,9 +737,9 @@ void TByteDocument::InsertRepeated(std::int64_t p, const std::uint8_t* pattern,
     }
     // The run is put together in pieces of whole patterns and inserted piece by piece; a
     // failure takes out what was put in, so the document is left as it was.
+    CheckAllocation(static_cast<std::size_t>(count)); // the run is asked for as a whole
     const std::int64_t piece = std::max(length, Tree->ChunkSize / length * length);
     std::vector<std::uint8_t> run;
-    CheckAllocation(static_cast<std::size_t>(std::min(piece, count)));
     run.resize(static_cast<std::size_t>(std::min(piece, count)));
     for (std::size_t i = 0; i < run.size(); ++i) {
         run[i] = pattern[static_cast<std::int64_t>(i) % length];
@@ -789,10 +903,26 @@ void TByteDocument::ExchangeRuns(
     }
     std::vector<TChunk*> chunks;
     t.InOrder(chunks);
+    if (chunks.empty()) {
+        // Runs that put bytes into an empty document need a chunk to go to.
+        t.Ask(static_cast<std::size_t>(std::max<std::int64_t>(newSize, 1)));
+        TChunk* c = t.NewChunk(std::max<std::int64_t>(newSize, 1));
+        c->Length = 0;
+        chunks.push_back(c);
+        t.Root = c;
+        TChunkTree::Update(c);
+    }
     std::vector<std::int64_t> starts(chunks.size() + 1, 0);
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         starts[i + 1] = starts[i] + chunks[i]->Length;
     }
+    // A run of nothing at the very end belongs to the last chunk.
+    const auto chunkOf = [&](std::size_t from, std::int64_t q) {
+        while (from + 1 < chunks.size() && starts[from + 1] <= q) {
+            ++from;
+        }
+        return from;
+    };
     // Every chunk is rewritten on its own: a run belongs to the chunk its first byte is in,
     // and the bytes of a run that reach into the following chunks are taken out of those.
     // First pass: the new length of each chunk, and the memory it needs.
@@ -806,9 +936,7 @@ void TByteDocument::ExchangeRuns(
     {
         std::size_t ci = 0;
         positions([&](std::int64_t, std::int64_t q) {
-            while (starts[ci + 1] <= q) {
-                ++ci;
-            }
+            ci = chunkOf(ci, q);
             touched[ci] = 1;
             newLengths[ci] += newLength;
             // The old bytes come out of every chunk they lie in.
@@ -915,9 +1043,7 @@ void TByteDocument::ExchangeRuns(
     std::size_t ci = 0;
     positions([&](std::int64_t i, std::int64_t q) {
         emitOld(cursor, q);
-        while (starts[ci + 1] <= q) {
-            ++ci;
-        }
+        ci = chunkOf(ci, q);
         open(ci);
         bool anyKept = false;
         std::size_t cj = ci;

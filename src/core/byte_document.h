@@ -167,6 +167,7 @@ public:
     void ResetChangeCount() { Changes = 0; }
     // The number of a new user operation; every action it records carries it.
     std::int32_t NextGroup() { return ++Groups; }
+    std::int32_t LastGroup() const { return Groups; }
 
     // Throws std::bad_alloc when the allocation hook refuses n bytes. Everything that
     // allocates on behalf of the document (its own growth, the copies kept by actions) asks
@@ -183,35 +184,56 @@ public:
     std::int64_t MarkMemory() const;
 
 private:
+    friend class TSpanCursor;
     std::unique_ptr<TChunkTree> Tree;
     std::int32_t Changes = 0;
     std::int32_t Groups = 0;
 };
 
+// Walks the spans of a document one after another from a position, forward (spans from p on)
+// or backward (spans before p), a few steps each on average. The first span is cut at p. Valid
+// until the next edit.
+class TSpanCursor {
+public:
+    TSpanCursor(const TByteDocument& d, std::int64_t p, bool backward);
+    // The next span; false when there is none.
+    bool Next(TSpan& s);
+
+private:
+    std::vector<const TChunk*> Pending; // ancestors still to be visited, nearest last
+    const TChunk* Current = nullptr;
+    std::int64_t Start = 0; // of Current
+    std::int64_t Cut = 0;   // where the first span is cut
+    bool Backward;
+    bool First = true;
+};
+
 template <class F> bool TByteDocument::Forward(std::int64_t from, std::int64_t to, F&& f) const {
-    while (from < to) {
-        TSpan s = SpanFrom(from);
-        if (s.Length <= 0) {
-            break;
-        }
-        if (s.End() > to) {
+    if (from >= to) {
+        return true;
+    }
+    TSpanCursor cursor(*this, from, false);
+    TSpan s;
+    while (cursor.Next(s)) {
+        if (s.End() >= to) {
             s.Length = to - s.Position;
+            return f(static_cast<const TSpan&>(s));
         }
         if (!f(static_cast<const TSpan&>(s))) {
             return false;
         }
-        from = s.End();
     }
     return true;
 }
 
 template <class F> bool TByteDocument::Backward(std::int64_t from, std::int64_t to, F&& f) const {
-    while (to > from) {
-        TSpan s = SpanTo(to);
-        if (s.Length <= 0) {
-            break;
-        }
-        if (s.Position < from) {
+    if (from >= to) {
+        return true;
+    }
+    TSpanCursor cursor(*this, to, true);
+    TSpan s;
+    while (cursor.Next(s)) {
+        if (s.Position <= from) {
             const std::int64_t cut = from - s.Position;
             s.Position = from;
             s.Length -= cut;
@@ -219,22 +241,21 @@ template <class F> bool TByteDocument::Backward(std::int64_t from, std::int64_t 
             if (s.Marks != nullptr) {
                 s.Marks += cut;
             }
+            return f(static_cast<const TSpan&>(s));
         }
         if (!f(static_cast<const TSpan&>(s))) {
             return false;
         }
-        to = s.Position;
     }
     return true;
 }
 
 template <class Want, class F, class Skip>
 bool TByteDocument::EditMarks(std::int64_t from, std::int64_t to, Want&& want, F&& f, Skip&& skip) {
-    while (from < to) {
-        TSpan s = SpanFrom(from);
-        if (s.Length <= 0) {
-            break;
-        }
+    // Making marks for a chunk leaves the tree as it is, so the cursor walks on.
+    TSpanCursor cursor(*this, from, false);
+    TSpan s;
+    while (from < to && cursor.Next(s)) {
         if (s.End() > to) {
             s.Length = to - s.Position;
         }

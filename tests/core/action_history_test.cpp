@@ -35,9 +35,9 @@ TEST_F(ActionHistory, TrimsTheOldestHalfAtTheBound) {
         Actions.Undo();
     }
     // The 256 oldest changes can no longer be undone.
-    EXPECT_EQ(Doc.Data[255], 1);
-    EXPECT_EQ(Doc.Data[256], 0);
-    EXPECT_EQ(Doc.ChangeCount, 256);
+    EXPECT_EQ(Doc.ByteAt(255), 1);
+    EXPECT_EQ(Doc.ByteAt(256), 0);
+    EXPECT_EQ(Doc.ChangeCount(), 256);
 }
 
 TEST_F(ActionHistory, ABatchBeyondTheBoundKeepsItsNewestPart) {
@@ -50,8 +50,8 @@ TEST_F(ActionHistory, ABatchBeyondTheBoundKeepsItsNewestPart) {
     EXPECT_EQ(Actions.UndoName(), "(344 * Mark)");
     Actions.Undo();
     EXPECT_FALSE(Actions.CanUndo());
-    EXPECT_EQ(Doc.Marks[255], mcRed);
-    EXPECT_EQ(Doc.Marks[256], mcNone);
+    EXPECT_EQ(Doc.MarkAt(255), mcRed);
+    EXPECT_EQ(Doc.MarkAt(256), mcNone);
     EXPECT_EQ(Actions.RedoName(), "(344 * Mark)");
 }
 
@@ -65,7 +65,7 @@ TEST_F(ActionHistory, ANewChangeDropsTheRedoBranch) {
     Edit(State.NextGroup(), 5, 5);
     EXPECT_FALSE(Actions.CanRedo());
     EXPECT_EQ(Actions.Count(), 2);
-    EXPECT_EQ(Doc.ChangeCount, 2);
+    EXPECT_EQ(Doc.ChangeCount(), 2);
 }
 
 TEST_F(ActionHistory, StepNamesInBothLanguages) {
@@ -115,10 +115,10 @@ TEST_F(ActionHistory, GroupsUndoNewestFirstAndRedoOldestFirst) {
     Edit(State.NextGroup(), 9, 7);
     Actions.Undo();
     Actions.Undo();
-    EXPECT_EQ(Doc.Data[3], 0);
+    EXPECT_EQ(Doc.ByteAt(3), 0);
     EXPECT_EQ(Geo.CursorByteIndex(), 3);
     Actions.Redo();
-    EXPECT_EQ(Doc.Data[3], 2);
+    EXPECT_EQ(Doc.ByteAt(3), 2);
     EXPECT_EQ(Actions.RedoName(), "(Change value)");
 }
 
@@ -196,11 +196,11 @@ TEST_F(ActionHistory, SizeChangesPutTheCursorOnItsByteOnLinesTheLayoutAlreadyCou
 
 TEST_F(ActionHistory, UndoingPastASaveMakesTheDocumentModified) {
     Edit(State.NextGroup(), 0, 1);
-    Doc.ChangeCount = 0; // saved
+    Doc.ResetChangeCount(); // saved
     Actions.Undo();
-    EXPECT_EQ(Doc.ChangeCount, -1);
+    EXPECT_EQ(Doc.ChangeCount(), -1);
     Actions.Redo();
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
 }
 
 } // namespace

@@ -35,11 +35,11 @@ TEST_F(BlockActions, InsertRepeatsThePatternIntoAnEmptyDocument) {
     ASSERT_TRUE(InsertBytes(0, 5, {'A', 'B'}));
     EXPECT_EQ(DataBytes(), (Bytes{'A', 'B', 'A', 'B', 'A'}));
     EXPECT_EQ(MarkCodes(), Bytes(5, mcNone));
-    EXPECT_EQ(Doc.ChangeCount, 1);
+    EXPECT_EQ(Doc.ChangeCount(), 1);
     Actions.Undo();
-    EXPECT_EQ(Doc.Size, 0);
-    EXPECT_EQ(Doc.Data, nullptr);
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.Size(), 0);
+    EXPECT_FALSE(Doc.HasData());
+    EXPECT_EQ(Doc.ChangeCount(), 0);
 }
 
 TEST_F(BlockActions, InsertInTheMiddleAndAtTheEnd) {
@@ -109,7 +109,7 @@ TEST_F(BlockActions, ReplaceKeepsMarksOfTheCommonPart) {
         Actions.Undo();
         EXPECT_EQ(DataBytes(), (Bytes{'A', 'B', 'C', 'D'}));
         EXPECT_EQ(MarkCodes(), c.undoneMarks);
-        EXPECT_EQ(Doc.ChangeCount, 0);
+        EXPECT_EQ(Doc.ChangeCount(), 0);
     }
 }
 
@@ -150,16 +150,17 @@ TEST_F(BlockActions, MemoryFailuresRestoreReportAndForget) {
         {"undo delete bytes", LangEnglish,
          [](BlockActions& t) {
              t.Load(Bytes(65540, 4));
-             t.DeleteBytes(0, 10);
+             t.DeleteBytes(0, 20000); // more than the room the deletion leaves behind
              t.RefuseAllocations();
              t.Actions.Undo();
          },
-         Bytes(65530, 4),
+         Bytes(45540, 4),
          "Operation failed! Possible reason: Not enough memory. Please close this application."},
         {"replace growing",
          LangGerman,
          [](BlockActions& t) {
-             t.Doc.AllocationHook = [](std::size_t n) { return n < 100000; };
+             // The action's two copies are granted, the document's growth is not.
+             t.Doc.AllocationHook = [asked = 0](std::size_t) mutable { return ++asked <= 2; };
              EXPECT_FALSE(t.Replace(1, 1, Bytes(70000, 1)));
          },
          {1, 2, 3},
@@ -176,15 +177,14 @@ TEST_F(BlockActions, MemoryFailuresRestoreReportAndForget) {
          "Operation failed! Possible reason: Not enough memory. Close application!"},
     };
     for (const Failure& c : cases) {
+        Doc.AllocationHook = nullptr; // the previous case may have refused everything
         Load({1, 2, 3});
-        Doc.AllocationHook = nullptr;
         Host.Messages.clear();
         State.Language = c.language;
         InsertBytes(3, 0, {1}); // an earlier step that must be forgotten too
         c.attempt(*this);
         EXPECT_EQ(DataBytes(), c.bytesAfter) << c.name;
-        EXPECT_EQ(Doc.DataCapacity, TByteDocument::CapacityFor(Doc.Size)) << c.name;
-        EXPECT_EQ(Doc.MarkCapacity, TByteDocument::CapacityFor(Doc.Size)) << c.name;
+        EXPECT_EQ(Doc.MarkMemory(), 0) << c.name; // nothing made for a failed step stays
         EXPECT_FALSE(Actions.CanUndo()) << c.name;
         EXPECT_FALSE(Actions.CanRedo()) << c.name;
         ASSERT_EQ(Host.Messages.size(), 1u) << c.name;
@@ -198,7 +198,7 @@ TEST_F(BlockActions, DeleteWhoseCopiesFailIsRecordedVoid) {
     RefuseAllocations();
     EXPECT_TRUE(DeleteBytes(1, 2));
     EXPECT_EQ(DataBytes(), (Bytes{1, 2, 3, 4}));
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     ASSERT_EQ(Host.Messages.size(), 1u);
     EXPECT_EQ(Host.Messages[0].Text, "Operation failed! Possible reason: Not enough memory.");
     ASSERT_TRUE(Actions.CanUndo());
@@ -217,7 +217,7 @@ TEST_F(BlockActions, StaleRunsDoNothingEitherWay) {
     Actions.Undo();
     Actions.Undo();
     EXPECT_EQ(DataBytes(), (Bytes{1, 2, 3}));
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
 }
 
 } // namespace

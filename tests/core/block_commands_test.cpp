@@ -121,7 +121,7 @@ TEST_F(BlockCommands, GotoAndDeleteBytesShareTheDialogButNotTheNumber) {
     EXPECT_EQ(NextGotoOffer(true), 25);
     EXPECT_EQ(NextGotoOffer(false), 4);
     EXPECT_EQ(Dialogs.GotoModes, (std::deque<bool>{true, false, true, false}));
-    EXPECT_EQ(Doc.Size, 36);
+    EXPECT_EQ(Doc.Size(), 36);
 }
 
 // --- Delete bytes ---
@@ -189,7 +189,7 @@ TEST_P(DeleteBytes, RemovesUpToTheEndAndOneUndoBringsBytesAndMarksBack) {
     Actions.Undo();
     EXPECT_EQ(DataBytes(), Eight);
     EXPECT_EQ(MarkCodes(), EightMarks);
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     EXPECT_FALSE(Actions.CanUndo());
 }
 
@@ -201,7 +201,7 @@ TEST_F(BlockCommands, DeleteBytesThatRecordNothing) {
     AnswerGoto(2);
     Cmd.DeleteBytesMainMenuItemClick();
     const Bytes afterFirst = DataBytes();
-    const std::int32_t group = Doc.GroupCounter;
+    const std::int32_t group = Doc.LastGroup();
 
     AnswerGoto(5, Cancel);
     Cmd.DeleteBytesMainMenuItemClick();
@@ -213,13 +213,13 @@ TEST_F(BlockCommands, DeleteBytesThatRecordNothing) {
     Cmd.DeleteBytesMainMenuItemClick();
     EXPECT_EQ(DataBytes(), afterFirst);
     EXPECT_EQ(Actions.Count(), 1);
-    EXPECT_EQ(Doc.GroupCounter, group) << "count 0 takes no operation number";
+    EXPECT_EQ(Doc.LastGroup(), group) << "count 0 takes no operation number";
     EXPECT_EQ(NextGotoOffer(false), 0);
 
     Load({});
     AnswerGoto(3);
     Cmd.DeleteBytesMainMenuItemClick();
-    EXPECT_EQ(Doc.Size, 0);
+    EXPECT_EQ(Doc.Size(), 0);
     EXPECT_FALSE(Actions.CanUndo());
 }
 
@@ -328,7 +328,7 @@ TEST_P(InsertBytes, FillsTheRunUnmarkedAsOneUndoStep) {
     Actions.Undo();
     EXPECT_EQ(DataBytes(), c.Document);
     EXPECT_EQ(MarkCodes(), c.Document.empty() ? Bytes{} : c.Marks);
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     Actions.Redo();
     EXPECT_EQ(DataBytes(), c.After);
 }
@@ -349,7 +349,7 @@ TEST_F(BlockCommands, InsertAndAppendOfferWhatWasConfirmedLast) {
     keep(Cancel); // the first showing, closed untouched
     Cmd.InsertBytesMainMenuItemClick();
     EXPECT_EQ(DataBytes(), (Bytes{0xA0, 0xA1}));
-    EXPECT_EQ(Doc.GroupCounter, 0);
+    EXPECT_EQ(Doc.LastGroup(), 0);
 
     AnswerInsert(4, {7, 8});
     Cmd.InsertBytesMainMenuItemClick();
@@ -405,13 +405,15 @@ TEST_P(TooLarge, ShowsTheMemoryMessageAndLeavesTheDocument) {
     Cmd.DeleteBytesMainMenuItemClick();
     const Bytes before = DataBytes();
     const Bytes marksBefore = MarkCodes();
-    ASSERT_EQ(Doc.Size, SmallSize);
+    const std::int64_t markMemoryBefore = Doc.MarkMemory();
+    ASSERT_EQ(Doc.Size(), SmallSize);
 
-    // No test may take gigabytes: anything beyond the first capacity step is refused.
+    // No test may take gigabytes: anything beyond 64 KiB is refused.
+    constexpr std::size_t Allowed = 65536;
     std::size_t largestAsked = 0;
     Doc.AllocationHook = [&](std::size_t n) {
         largestAsked = std::max(largestAsked, n);
-        return n <= static_cast<std::size_t>(TByteDocument::CapacityStep);
+        return n <= Allowed;
     };
     AnswerInsert(c.Count, {0x5A});
     if (c.Append) {
@@ -425,9 +427,8 @@ TEST_P(TooLarge, ShowsTheMemoryMessageAndLeavesTheDocument) {
     EXPECT_EQ(Host.Messages[0].Kind, TMsgDlgType::Error);
     EXPECT_EQ(DataBytes(), before);
     EXPECT_EQ(MarkCodes(), marksBefore);
-    EXPECT_EQ(Doc.ChangeCount, 1);
-    EXPECT_EQ(Doc.DataCapacity, TByteDocument::CapacityStep);
-    EXPECT_EQ(Doc.MarkCapacity, TByteDocument::CapacityStep);
+    EXPECT_EQ(Doc.ChangeCount(), 1);
+    EXPECT_EQ(Doc.MarkMemory(), markMemoryBefore); // nothing made for the run stays
     EXPECT_EQ(Host.Refreshes, 2);
     if (c.RefusedUpFront) {
         EXPECT_EQ(largestAsked, 0u) << "nothing may be tried for a run that cannot fit";
@@ -435,7 +436,7 @@ TEST_P(TooLarge, ShowsTheMemoryMessageAndLeavesTheDocument) {
         Actions.Undo();
         EXPECT_EQ(DataBytes(), start);
     } else {
-        EXPECT_GT(largestAsked, static_cast<std::size_t>(TByteDocument::CapacityStep));
+        EXPECT_GT(largestAsked, Allowed);
         EXPECT_FALSE(Actions.CanUndo());
     }
 

@@ -192,11 +192,14 @@ TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
                     break;
                 }
                 case 7: { // an exchange of runs at ascending places
-                    const std::int64_t oldLength = 1 + static_cast<std::int64_t>(rng() % 4);
+                    // Runs of nothing (an undone replacement by nothing) may stand at the
+                    // very end, and in an empty document.
+                    const std::int64_t oldLength = static_cast<std::int64_t>(rng() % 4);
                     const std::int64_t newLength = static_cast<std::int64_t>(rng() % 5);
                     std::vector<std::int64_t> places;
                     for (std::int64_t q = static_cast<std::int64_t>(rng() % 3); q + oldLength <= size;
-                         q += oldLength + static_cast<std::int64_t>(rng() % (2 * chunk + 2))) {
+                         q += std::max<std::int64_t>(oldLength, 1) +
+                              static_cast<std::int64_t>(rng() % (2 * chunk + 2))) {
                         places.push_back(q);
                     }
                     std::vector<TBytes> news;

@@ -16,16 +16,16 @@ TEST_F(EditCommands, EachDigitIsOneUndoStepAndAppendIsItsOwn) {
     Load({0x00, 0x00});
     Cmd.FormKeyPress('A');
     Cmd.FormKeyPress('B');
-    EXPECT_EQ(Doc.Data[0], 0xAB);
+    EXPECT_EQ(Doc.ByteAt(0), 0xAB);
     Cmd.DoAppendByte();
-    EXPECT_EQ(Doc.Size, 3);
+    EXPECT_EQ(Doc.Size(), 3);
     Cmd.EditUndoMainMenuItemClick();
     EXPECT_EQ(DataBytes(), (Bytes{0xAB, 0}));
     Cmd.EditUndoMainMenuItemClick();
-    EXPECT_EQ(Doc.Data[0], 0xA0);
+    EXPECT_EQ(Doc.ByteAt(0), 0xA0);
     Cmd.EditUndoMainMenuItemClick();
-    EXPECT_EQ(Doc.Data[0], 0x00);
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ByteAt(0), 0x00);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
 }
 
 TEST_F(EditCommands, RemovingAndInsertingSingleBytes) {
@@ -46,7 +46,7 @@ TEST_F(EditCommands, RemovingAndInsertingSingleBytes) {
 
     Load({9}, {mcYellow});
     Cmd.DoDelete(); // the only byte
-    EXPECT_EQ(Doc.Size, 0);
+    EXPECT_EQ(Doc.Size(), 0);
     Cmd.DoDelete(); // nothing under the cursor any more
     Cmd.EditUndoMainMenuItemClick();
     EXPECT_EQ(DataBytes(), Bytes{9});
@@ -59,9 +59,9 @@ TEST_F(EditCommands, AppendOnAnEmptyDocument) {
     EXPECT_EQ(DataBytes(), Bytes{0});
     EXPECT_EQ(Actions.UndoName(), "(Append)");
     Cmd.EditUndoMainMenuItemClick();
-    EXPECT_EQ(Doc.Size, 0);
+    EXPECT_EQ(Doc.Size(), 0);
     Cmd.EditRedoMainMenuItemClick();
-    EXPECT_EQ(Doc.Size, 1);
+    EXPECT_EQ(Doc.Size(), 1);
 }
 
 TEST(Cp1252, RoundTripsAndGaps) {

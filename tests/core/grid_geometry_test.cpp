@@ -114,7 +114,7 @@ TEST_F(GridGeometry, EmptyDocumentHasNoByteUnderTheCursor) {
         for (const TGridCell c : {TGridCell{0, 0}, TGridCell{40, 3}, TGridCell{-1, -1}}) {
             Geo.PlaceCursor(c.Column, c.Line, true);
             EXPECT_EQ(Geo.CursorLine, 0);
-            EXPECT_GE(Geo.CursorByteIndex(), Doc.Size);
+            EXPECT_GE(Geo.CursorByteIndex(), Doc.Size());
             EXPECT_FALSE(Geo.CursorOnByte());
         }
         Geo.SetCursorToByte(0, true, false);

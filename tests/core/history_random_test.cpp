@@ -239,6 +239,7 @@ TEST(HistoryRandom, MatchesThePlainModel) {
     };
 
     TEditorFixture f;
+    f.Doc.SetChunkSize(64); // edits meet chunk boundaries often
     TFileCommands files(f.State);
     TTempFolder folder;
     RefModel ref;
@@ -370,14 +371,11 @@ TEST(HistoryRandom, MatchesThePlainModel) {
         }
 
         SCOPED_TRACE("step " + std::to_string(step));
-        ASSERT_EQ(f.Doc.Size, ref.size());
+        ASSERT_EQ(f.Doc.Size(), ref.size());
         ASSERT_EQ(f.DataBytes(), ref.data);
         ASSERT_EQ(f.MarkCodes(), ref.marks);
-        ASSERT_EQ(f.Doc.ChangeCount, ref.changeCount);
-        ASSERT_EQ(f.Doc.DataCapacity, TByteDocument::CapacityFor(ref.size()));
-        ASSERT_EQ(f.Doc.MarkCapacity, TByteDocument::CapacityFor(ref.size()));
-        ASSERT_EQ(f.Doc.Data == nullptr, ref.size() == 0);
-        ASSERT_EQ(f.Doc.Marks == nullptr, ref.size() == 0);
+        ASSERT_EQ(f.Doc.ChangeCount(), ref.changeCount);
+        ASSERT_EQ(f.Doc.HasData(), ref.size() != 0);
         ASSERT_EQ(f.Actions.CanUndo(), ref.canUndo());
         ASSERT_EQ(f.Actions.CanRedo(), ref.canRedo());
         ASSERT_EQ(f.Actions.Count(), static_cast<std::int32_t>(ref.list.size()));

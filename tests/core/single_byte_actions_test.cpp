@@ -19,19 +19,16 @@ struct SingleByteActions : ::testing::Test, TEditorFixture {
 TEST_F(SingleByteActions, DeletingTheOnlyByteReleasesAndUndoRestoresWithItsMark) {
     Load({0x41}, {mcBlue});
     ASSERT_TRUE(Add<TDeleteAction>(akDelete, Group(), 0, false));
-    EXPECT_EQ(Doc.Size, 0);
-    EXPECT_EQ(Doc.Data, nullptr);
-    EXPECT_EQ(Doc.Marks, nullptr);
-    EXPECT_EQ(Doc.DataCapacity, 0);
+    EXPECT_EQ(Doc.Size(), 0);
+    EXPECT_FALSE(Doc.HasData());
+    EXPECT_EQ(Doc.MarkMemory(), 0);
     EXPECT_EQ(Geo.CursorLine, 0);
     EXPECT_FALSE(Geo.CursorOnByte());
 
     Actions.Undo();
     EXPECT_EQ(DataBytes(), Bytes{0x41});
     EXPECT_EQ(MarkCodes(), Bytes{mcBlue});
-    EXPECT_EQ(Doc.DataCapacity, 65536);
-    EXPECT_EQ(Doc.MarkCapacity, 65536);
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
 }
 
 TEST_F(SingleByteActions, BackspaceRemovesTheByteBeforeTheCursor) {
@@ -50,13 +47,13 @@ TEST_F(SingleByteActions, BackspaceRemovesTheByteBeforeTheCursor) {
 TEST_F(SingleByteActions, ChangeCountCountsDataChangesOnly) {
     Load({7, 8});
     Add<TMarkAction>(akMark, Group(), 0, false, mcRed);
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     EXPECT_EQ(MarkCodes()[0], mcRed);
     Add<TEditAction>(akChangeValue, Group(), 1, false, 8); // the value it already has
-    EXPECT_EQ(Doc.ChangeCount, 1);
+    EXPECT_EQ(Doc.ChangeCount(), 1);
     Actions.Undo();
     Actions.Undo();
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
     EXPECT_EQ(MarkCodes()[0], mcNone);
 }
 
@@ -76,7 +73,7 @@ TEST_F(SingleByteActions, UndoOfAnInsertRemovesItEvenAfterAnEdit) {
     Actions.Undo();
     Actions.Undo();
     EXPECT_EQ(DataBytes(), (Bytes{1, 2}));
-    EXPECT_EQ(Doc.ChangeCount, 0);
+    EXPECT_EQ(Doc.ChangeCount(), 0);
 }
 
 TEST_F(SingleByteActions, OverwrittenByteKeepsItsMark) {
@@ -84,17 +81,6 @@ TEST_F(SingleByteActions, OverwrittenByteKeepsItsMark) {
     Add<TEditAction>(akChangeValue, Group(), 0, false, 0x55);
     EXPECT_EQ(DataBytes(), Bytes{0x55});
     EXPECT_EQ(MarkCodes(), Bytes{mcCyan});
-}
-
-TEST_F(SingleByteActions, CapacityFollowsTheStepBoundary) {
-    Load(Bytes(65536, 0x11));
-    Add<TInsertAction>(akInsert, Group(), 100, false);
-    EXPECT_EQ(Doc.DataCapacity, 131072);
-    EXPECT_EQ(Doc.MarkCapacity, 131072);
-    Add<TDeleteAction>(akDelete, Group(), 100, false);
-    EXPECT_EQ(Doc.DataCapacity, 65536);
-    EXPECT_EQ(Doc.MarkCapacity, 65536);
-    EXPECT_EQ(DataBytes(), Bytes(65536, 0x11));
 }
 
 // Actions whose position is no longer inside the document do nothing in either direction and
@@ -120,12 +106,12 @@ TEST_F(SingleByteActions, StalePositionsAreHarmless) {
         Load({1, 2, 3}, {0, mcRed, 0});
         ASSERT_TRUE(Actions.AddAction(c.make(Group()), true)) << c.name;
         EXPECT_EQ(DataBytes(), (Bytes{1, 2, 3})) << c.name;
-        EXPECT_EQ(Doc.ChangeCount, 0) << c.name;
+        EXPECT_EQ(Doc.ChangeCount(), 0) << c.name;
         EXPECT_TRUE(Actions.CanUndo()) << c.name;
         Actions.Undo();
         EXPECT_EQ(DataBytes(), (Bytes{1, 2, 3})) << c.name;
         EXPECT_EQ(MarkCodes(), (Bytes{0, mcRed, 0})) << c.name;
-        EXPECT_EQ(Doc.ChangeCount, 0) << c.name;
+        EXPECT_EQ(Doc.ChangeCount(), 0) << c.name;
     }
 }
 
@@ -142,10 +128,8 @@ TEST_F(SingleByteActions, MemoryFailureLeavesDocumentAndReportsIt) {
     Add<TEditAction>(akChangeValue, Group(), 0, false, 6);
     Doc.AllocationHook = [](std::size_t) { return false; };
     EXPECT_FALSE(Add<TInsertAction>(akInsert, Group(), 0, false));
-    EXPECT_EQ(Doc.Size, 65536);
-    EXPECT_EQ(Doc.DataCapacity, 65536);
-    EXPECT_EQ(Doc.MarkCapacity, 65536);
-    EXPECT_EQ(Doc.ChangeCount, 1);
+    EXPECT_EQ(Doc.Size(), 65536);
+    EXPECT_EQ(Doc.ChangeCount(), 1);
     EXPECT_FALSE(Actions.CanUndo());
     EXPECT_FALSE(Actions.CanRedo());
     ASSERT_EQ(Host.Messages.size(), 1u);
@@ -155,14 +139,13 @@ TEST_F(SingleByteActions, MemoryFailureLeavesDocumentAndReportsIt) {
 }
 
 TEST_F(SingleByteActions, UndoOfADeleteThatCannotGrowForgetsTheHistory) {
+    Doc.SetChunkSize(1); // the byte taken out leaves no room behind, so its return needs memory
     Load(Bytes(65537, 5));
     Add<TDeleteAction>(akDelete, Group(), 7, false);
-    ASSERT_EQ(Doc.DataCapacity, 65536);
     State.Language = LangGerman;
     Doc.AllocationHook = [](std::size_t) { return false; };
     Actions.Undo();
-    EXPECT_EQ(Doc.Size, 65536);
-    EXPECT_EQ(Doc.DataCapacity, 65536);
+    EXPECT_EQ(Doc.Size(), 65536);
     EXPECT_FALSE(Actions.CanUndo());
     ASSERT_EQ(Host.Messages.size(), 1u);
     EXPECT_EQ(Host.Messages[0].Text, "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher.");

@@ -47,16 +47,16 @@ TEST_F(EditorRun, LoadsTheFirstArgumentOnceAndStoresTheSettingsAtExit) {
     int questions = 0;
     run.OnShown = [&](TVkoEditorMainForm& form) {
         TEditorState& s = form.State();
-        EXPECT_EQ(s.Doc.Size, 5);
+        EXPECT_EQ(s.Doc.Size(), 5);
         EXPECT_EQ(form.windowTitle().toStdString(),
                   "Vantrokelmissory [" + first.toStdString() + "]");
         QTest::keyClick(&form, 'f'); // a change, so a reload would show
-        EXPECT_EQ(s.Doc.ChangeCount, 1);
+        EXPECT_EQ(s.Doc.ChangeCount(), 1);
         form.hide();
         form.show();
         QTest::qWait(50);
-        EXPECT_EQ(s.Doc.ChangeCount, 1);
-        EXPECT_EQ(s.Doc.Size, 5);
+        EXPECT_EQ(s.Doc.ChangeCount(), 1);
+        EXPECT_EQ(s.Doc.Size(), 5);
 
         form.DecClick();
         form.DeutschMenuItemClick();
@@ -99,7 +99,7 @@ public:
         if (event->type() == QEvent::Paint && widget != nullptr && widget->parent() != nullptr &&
             widget->parent()->objectName() == "LumoBox") {
             auto* form = qobject_cast<TVkoEditorMainForm*>(widget->window());
-            Paints.push_back({form->State().Doc.Size, form->windowTitle()});
+            Paints.push_back({form->State().Doc.Size(), form->windowTitle()});
         }
         return false;
     }
@@ -116,7 +116,7 @@ TEST_F(EditorRun, TheWindowPaintsItsEmptyGridBeforeItOpensTheCommandLineFile) {
     std::int32_t sizeAtStart = -1;
     run.OnShown = [&](TVkoEditorMainForm& form) {
         beforeStart = paints.Paints;
-        sizeAtStart = form.State().Doc.Size;
+        sizeAtStart = form.State().Doc.Size();
         QTest::qWait(50);
         form.close();
     };
@@ -202,7 +202,7 @@ TEST_F(EditorRun, ANameThatIsNoUtf8OpensAndComesBackFromTheSettings) {
     TEditorRun first;
     first.Arguments = {name};
     first.OnShown = [&](TVkoEditorMainForm& form) {
-        EXPECT_EQ(form.State().Doc.Size, 5);
+        EXPECT_EQ(form.State().Doc.Size(), 5);
         EXPECT_EQ(form.State().Settings.File[0], name);
         EXPECT_TRUE(form.windowTitle().startsWith("Vantrokelmissory ["))
             << form.windowTitle().toStdString();
@@ -214,7 +214,7 @@ TEST_F(EditorRun, ANameThatIsNoUtf8OpensAndComesBackFromTheSettings) {
     second.OnShown = [&](TVkoEditorMainForm& form) {
         EXPECT_EQ(form.State().Settings.File[0], name);
         form.Item("File0MenuItem")->trigger();
-        EXPECT_EQ(form.State().Doc.Size, 5);
+        EXPECT_EQ(form.State().Doc.Size(), 5);
         form.close();
     };
     RunEditor(second);

@@ -68,9 +68,9 @@ struct TSnapshot {
 
 TSnapshot Take(const TByteDocument& d) {
     TSnapshot s;
-    if (d.Size > 0) {
-        s.Data.assign(d.Data, d.Data + d.Size);
-        s.Marks.assign(d.Marks, d.Marks + d.Size);
+    if (d.Size() > 0) {
+        s.Data = d.BytesOf(0, d.Size());
+        s.Marks = d.MarksOf(0, d.Size());
     }
     return s;
 }
@@ -244,7 +244,7 @@ protected:
         };
         Form->InfoStatisticFormHook = [](const std::vector<std::u16string>&) {};
         Form->GotoFormHook = [this](TGotoFormData& d) {
-            const std::int32_t size = State.Doc.Size;
+            const std::int32_t size = State.Doc.Size();
             d.NumberData.SetValue(d.GotoMode ? Below(size + 8) : Below(40), nullptr);
             return Below(5) == 0 ? 2 : 1;
         };
@@ -276,9 +276,9 @@ protected:
         const TByteDocument& doc = State.Doc;
         Bytes pattern;
         const int length = 1 + Below(2);
-        if (doc.Size >= length) {
-            const int at = Below(doc.Size - length + 1);
-            pattern.assign(doc.Data + at, doc.Data + at + length);
+        if (doc.Size() >= length) {
+            const int at = Below(static_cast<int>(doc.Size()) - length + 1);
+            pattern = doc.BytesOf(at, length);
         } else {
             pattern.assign(static_cast<std::size_t>(length), static_cast<std::uint8_t>(Below(3)));
         }
@@ -395,7 +395,7 @@ protected:
     void CheckStatus() {
         const TByteDocument& d = State.Doc;
         const QString shown = Form->StatusPanel(0).text();
-        if (d.Size <= 0) {
+        if (d.Size() <= 0) {
             if (!shown.isEmpty()) {
                 Fail("position panel shows \"" + shown.toStdString() + "\" for an empty document");
             }
@@ -408,7 +408,7 @@ protected:
                  std::to_string(cursor));
         }
         if (!State.Geo.CursorOnByte()) {
-            Fail("cursor on byte " + std::to_string(cursor) + " of " + std::to_string(d.Size));
+            Fail("cursor on byte " + std::to_string(cursor) + " of " + std::to_string(d.Size()));
         }
     }
 
@@ -416,7 +416,7 @@ protected:
     void Step(const TKeyPress& k) {
         TActions& h = State.Actions;
         const TSnapshot before = Take(State.Doc);
-        const std::int32_t groupBefore = State.Doc.GroupCounter;
+        const std::int32_t groupBefore = State.Doc.LastGroup();
         const std::int32_t undoBefore = h.UndoIndex;
         const std::int32_t countBefore = h.Count();
         const TAction* oldest = countBefore > 0 ? &h.At(0) : nullptr;
@@ -445,8 +445,8 @@ protected:
             // Only New throws the history away here (and with it the document).
             if (k.Name != "NewMainMenuItem") {
                 Fail(k.Name + " emptied the history");
-            } else if (State.Doc.Size != 0) {
-                Fail("New left " + std::to_string(State.Doc.Size) + " bytes");
+            } else if (State.Doc.Size() != 0) {
+                Fail("New left " + std::to_string(State.Doc.Size()) + " bytes");
             }
             Steps.clear();
             MarksMayBeLost = false;
@@ -465,7 +465,7 @@ protected:
     // on the byte before its position, every other action on its position or, beyond the end,
     // on the last byte; in the area the action was recorded in.
     void CheckStepCursor(const TAction& last, bool undo) {
-        const std::int32_t size = State.Doc.Size;
+        const std::int32_t size = State.Doc.Size();
         if (size <= 0) {
             return;
         }

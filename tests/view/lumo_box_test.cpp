@@ -282,7 +282,7 @@ TEST_F(Grid, CursorRedrawsLeaveTheSamePictureAsAFullRepaint) {
         {"characters of another line", [](Grid& f) { f.Geo.PlaceCursor(40, 1, true); }},
         {"the same byte after its value changed",
          [](Grid& f) {
-             f.Doc.Data[0] = 0xEE;
+             f.Doc.SetByte(0, 0xEE);
              f.Geo.SetCursorToByte(0, false, true);
          }},
         {"blink off",

@@ -248,14 +248,14 @@ TEST_F(MainForm, TypingThroughTheKeyboard) {
     Load({0x4F, 0x00, 199});
     Key(Qt::Key_Right);
     Type("a"); // second digit of 4F
-    EXPECT_EQ(State.Doc.Data[0], 0x4A);
+    EXPECT_EQ(State.Doc.ByteAt(0), 0x4A);
     EXPECT_EQ(Cursor(), (TGridCell{2, 0}));
     Type("g");
     EXPECT_EQ(Form->BeepCount, 1);
     Key(Qt::Key_Tab); // the same byte's character
     EXPECT_EQ(Cursor(), (TGridCell{33, 0}));
     Type("Z");
-    EXPECT_EQ(State.Doc.Data[1], 'Z');
+    EXPECT_EQ(State.Doc.ByteAt(1), 'Z');
     Key(Qt::Key_Backtab, Qt::ShiftModifier); // what the keyboard sends for Shift+Tab
     EXPECT_EQ(Cursor(), (TGridCell{4, 0}));
     EXPECT_EQ(Form->focusWidget() == nullptr || Form->focusWidget() == Form.get(), true);
@@ -264,7 +264,7 @@ TEST_F(MainForm, TypingThroughTheKeyboard) {
     State.Geo.SetCursorToByte(2, false, true);
     Form->BeepCount = 0;
     Type("2");
-    EXPECT_EQ(State.Doc.Data[2], 255);
+    EXPECT_EQ(State.Doc.ByteAt(2), 255);
     EXPECT_EQ(Form->BeepCount, 1);
 }
 
@@ -311,7 +311,7 @@ TEST_F(MainForm, TypingRules) {
         State.Geo.PlaceCursor(column, 0, true);
         Form->BeepCount = 0;
         TypeText(Form.get(), c.key);
-        EXPECT_EQ(State.Doc.Data[1], c.after < 0 ? c.before : c.after) << c.name;
+        EXPECT_EQ(State.Doc.ByteAt(1), c.after < 0 ? c.before : c.after) << c.name;
         EXPECT_EQ(Form->BeepCount, c.beep ? 1 : 0) << c.name;
         EXPECT_EQ(State.Actions.CanUndo(), c.after >= 0) << c.name;
         EXPECT_EQ(g.CursorColumn, c.after >= 0 ? column + 1 : column) << c.name;
@@ -356,8 +356,8 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
             Form->BeepCount = 0;
             QTest::sendKeyEvent(QTest::Click, Form.get(), c.key, QString::fromLatin1(c.text),
                                 c.mods);
-            EXPECT_EQ(State.Doc.Size, 3);
-            EXPECT_EQ(Bytes(State.Doc.Data, State.Doc.Data + 3), (Bytes{0x30, 0x31, 0x32}));
+            EXPECT_EQ(State.Doc.Size(), 3);
+            EXPECT_EQ(State.Doc.BytesOf(0, 3), (Bytes{0x30, 0x31, 0x32}));
             EXPECT_FALSE(State.Actions.CanUndo());
             EXPECT_EQ(Form->BeepCount, c.beeps);
             EXPECT_EQ(Cursor(), at);
@@ -367,7 +367,7 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
     Load({0x30, 0x31, 0x32});
     State.Geo.PlaceCursor(State.Geo.NumberColumns(), 0, true);
     QTest::sendKeyEvent(QTest::Click, Form.get(), Qt::Key_7, "7", Qt::KeypadModifier);
-    EXPECT_EQ(State.Doc.Data[0], '7');
+    EXPECT_EQ(State.Doc.ByteAt(0), '7');
 }
 
 // Typing on the last byte writes it and leaves the cursor there, also when the last line is full
@@ -407,7 +407,7 @@ TEST_F(MainForm, TypingOnTheLastByteStaysThere) {
         Type(c.keys);
         Bytes expected(static_cast<std::size_t>(c.size), 0x11);
         expected.back() = c.last;
-        EXPECT_EQ(Bytes(State.Doc.Data, State.Doc.Data + State.Doc.Size), expected);
+        EXPECT_EQ(State.Doc.BytesOf(0, State.Doc.Size()), expected);
         EXPECT_EQ(Cursor(), end);
         // Right on the last byte still wraps as the navigation keys do.
         Key(Qt::Key_Right);
@@ -463,26 +463,26 @@ TEST_F(MainForm, UndoStepsFromKeys) {
     Load({0x00, 0x11});
     Type("12");
     Key(Qt::Key_Insert, Qt::ControlModifier); // append byte
-    EXPECT_EQ(State.Doc.Size, 3);
+    EXPECT_EQ(State.Doc.Size(), 3);
     EXPECT_EQ(Form->Item("EditUndoMainMenuItem")->text(), "&Undo (Append)\tCtrl+Z");
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(State.Doc.Size, 2);
-    EXPECT_EQ(State.Doc.Data[0], 0x12);
+    EXPECT_EQ(State.Doc.Size(), 2);
+    EXPECT_EQ(State.Doc.ByteAt(0), 0x12);
     Key(Qt::Key_Backspace, Qt::AltModifier);
-    EXPECT_EQ(State.Doc.Data[0], 0x10);
+    EXPECT_EQ(State.Doc.ByteAt(0), 0x10);
     Key(Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(State.Doc.Data[0], 0x12);
+    EXPECT_EQ(State.Doc.ByteAt(0), 0x12);
     Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(State.Doc.Size, 3);
+    EXPECT_EQ(State.Doc.Size(), 3);
 
     Load({0x42}, {mcMagenta});
     Key(Qt::Key_Delete);
-    EXPECT_EQ(State.Doc.Size, 0);
+    EXPECT_EQ(State.Doc.Size(), 0);
     EXPECT_FALSE(Form->Item("FileSaveMainMenuItem")->isEnabled());
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(State.Doc.Size, 1);
-    EXPECT_EQ(State.Doc.Data[0], 0x42);
-    EXPECT_EQ(State.Doc.Marks[0], mcMagenta);
+    EXPECT_EQ(State.Doc.Size(), 1);
+    EXPECT_EQ(State.Doc.ByteAt(0), 0x42);
+    EXPECT_EQ(State.Doc.MarkAt(0), mcMagenta);
 }
 
 // 352 bytes fill 22 lines: the appended byte opens line 22, which the layout must count before
@@ -491,17 +491,17 @@ TEST_F(MainForm, AppendingOnAFullLastLinePutsTheCursorOnTheNewByte) {
     Load(Bytes(352, 0x11));
     State.Geo.SetCursorToByte(351, false, true);
     Key(Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_EQ(State.Doc.Size, 353);
+    EXPECT_EQ(State.Doc.Size(), 353);
     EXPECT_EQ(Status(0), "Pos: 352 $160");
     const TGridGeometry& g = State.Geo;
     EXPECT_LT(g.CursorLine, g.TopLine + g.VisibleLines); // scrolled into view
     Type("7");
-    EXPECT_EQ(State.Doc.Data[352], 0x70);
-    EXPECT_EQ(State.Doc.Data[351], 0x11);
+    EXPECT_EQ(State.Doc.ByteAt(352), 0x70);
+    EXPECT_EQ(State.Doc.ByteAt(351), 0x11);
 
     Key(Qt::Key_Z, Qt::ControlModifier); // the typed digit
     Key(Qt::Key_Z, Qt::ControlModifier); // the appended byte
-    EXPECT_EQ(State.Doc.Size, 352);
+    EXPECT_EQ(State.Doc.Size(), 352);
     EXPECT_EQ(Status(0), "Pos: 351 $15F");
     Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Status(0), "Pos: 352 $160");
@@ -512,11 +512,11 @@ TEST_F(MainForm, KeysOfDisabledItemsDoNothing) {
     Load({});
     Key(Qt::Key_S, Qt::ControlModifier); // Save is disabled: no dialog (the hook would fail)
     Key(Qt::Key_Delete);
-    EXPECT_EQ(State.Doc.Size, 0);
+    EXPECT_EQ(State.Doc.Size(), 0);
     EXPECT_FALSE(State.Actions.CanUndo());
     Key(Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_EQ(State.Doc.Size, 1);
-    EXPECT_EQ(State.Doc.Data[0], 0);
+    EXPECT_EQ(State.Doc.Size(), 1);
+    EXPECT_EQ(State.Doc.ByteAt(0), 0);
 }
 
 TEST_F(MainForm, StatusPanels) {
@@ -653,7 +653,7 @@ TEST_F(MainForm, OpenClipboardFollowsTheClipboardAndLoadsTheChosenFormat) {
     item->trigger();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_NE(listed[0].find(" \"application/x-vko-test\""), std::string::npos) << listed[0];
-    EXPECT_EQ(Bytes(State.Doc.Data, State.Doc.Data + State.Doc.Size),
+    EXPECT_EQ(State.Doc.BytesOf(0, State.Doc.Size()),
               (Bytes{0, 1, 'z', 'z', 0xFF}));
     EXPECT_EQ(Form->windowTitle(), "Vantrokelmissory");
     EXPECT_EQ(Status(0), "Pos: 0 $0");
@@ -721,7 +721,7 @@ TEST_F(MainForm, MarkKeysAreNotClipboardOrRedoKeys) {
     markAt(3, Qt::Key_Y);
     markAt(4, Qt::Key_M);
     markAt(4, Qt::Key_U);
-    EXPECT_EQ(Bytes(State.Doc.Marks, State.Doc.Marks + 5), (Bytes{0, mcRed, mcCyan, mcYellow, 0}));
+    EXPECT_EQ(State.Doc.MarksOf(0, 5), (Bytes{0, mcRed, mcCyan, mcYellow, 0}));
     EXPECT_EQ(Form->Item("EditUndoMainMenuItem")->text(), "&Undo (Unmark)\tCtrl+Z");
 
     // The walks, from their keys and their hidden second keys, in the character area.
@@ -750,7 +750,7 @@ TEST_F(MainForm, MarkKeysAreNotClipboardOrRedoKeys) {
     EXPECT_EQ(Form->Item("EditUndoMainMenuItem")->text(), "&Undo (3 * Unmark)\tCtrl+Z");
     EXPECT_EQ(Status(2), ""); // the progress does not stay
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(State.Doc.Marks[3], mcYellow);
+    EXPECT_EQ(State.Doc.MarkAt(3), mcYellow);
 }
 
 TEST_F(MainForm, ColourItemsAreSwatchesInEveryLanguageAndGreyWithoutADocument) {
@@ -868,7 +868,7 @@ TEST_F(MainForm, PrintingKeepsTheDocumentUntilItEnds) {
     EXPECT_FALSE(closed);
     EXPECT_FALSE(Form->Printing());
     EXPECT_TRUE(Form->isVisible());
-    EXPECT_EQ(Bytes(State.Doc.Data, State.Doc.Data + State.Doc.Size), Bytes({1, 2, 3}));
+    EXPECT_EQ(State.Doc.BytesOf(0, State.Doc.Size()), Bytes({1, 2, 3}));
     EXPECT_TRUE(Messages.empty());
     EXPECT_TRUE(QFileInfo(folder.path() + "/out.pdf").size() > 0);
     Form->PrinterOverride = nullptr;
