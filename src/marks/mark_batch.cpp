@@ -32,29 +32,17 @@ void ReleaseIfUnmarked(TByteDocument& d, std::int64_t p) {
 TMarkBatch::TMarkBatch(TEditorState& state, std::uint8_t kind, std::int32_t group, bool inCharArea)
     : State(state), Kind(kind), Group(group), InCharArea(inCharArea) {}
 
-bool TMarkBatch::Set(std::int32_t p, std::uint8_t code) {
-    if (IsFailed) {
-        return false;
-    }
+void TMarkBatch::Set(std::int32_t p, std::uint8_t code) {
     TByteDocument& d = State.Doc;
     const std::uint8_t prev = d.MarkAt(p);
     if (prev != code) {
-        try {
-            d.SetMark(p, code);
-        } catch (const std::bad_alloc&) {
-            IsFailed = true;
-            return false;
-        }
+        d.SetMark(p, code); // first: a refusal records nothing
         Newest.Push({p, prev, code});
         ++Total;
     }
-    return true;
 }
 
 void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
-    if (IsFailed) {
-        return;
-    }
     TByteDocument& d = State.Doc;
     // One walk counts the marks and finds the first and the last; spans without marks have
     // nothing to clear.
@@ -104,37 +92,29 @@ void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
     Total += count;
 }
 
-bool TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32_t n) {
-    if (IsFailed) {
-        return false;
-    }
+void TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32_t n) {
     TByteDocument& d = State.Doc;
     const std::int64_t end = std::int64_t{from} + n;
     const auto codesAt = [&](std::int64_t p) { return codes + (p - from); };
     // One walk finds the spans whose marks change (a span without marks where a code is not 0):
     // each span is looked up once, as every look-up costs a walk down the store.
     Parts.clear();
-    try {
-        d.Forward(from, end, [&](const TSpan& s) {
-            const std::uint8_t* c = codesAt(s.Position);
-            const std::int64_t i = s.Marks != nullptr
-                                       ? MarkScan::FindDifference(s.Marks, c, 0, s.Length)
-                                       : MarkScan::FindNonZero(c, 0, s.Length);
-            if (i >= 0) {
-                TPart part{s.Position, s.Length, s.Marks, nullptr, 0};
-                if (s.Marks != nullptr && MarkScan::FindNonZero(c, 0, s.Length) < 0) {
-                    part.Unmarked = MarkScan::CountNonZero(s.Marks, 0, s.Length); // all go
-                }
-                Parts.push_back(part);
+    d.Forward(from, end, [&](const TSpan& s) {
+        const std::uint8_t* c = codesAt(s.Position);
+        const std::int64_t i = s.Marks != nullptr
+                                   ? MarkScan::FindDifference(s.Marks, c, 0, s.Length)
+                                   : MarkScan::FindNonZero(c, 0, s.Length);
+        if (i >= 0) {
+            TPart part{s.Position, s.Length, s.Marks, nullptr, 0};
+            if (s.Marks != nullptr && MarkScan::FindNonZero(c, 0, s.Length) < 0) {
+                part.Unmarked = MarkScan::CountNonZero(s.Marks, 0, s.Length); // all go
             }
-            return true;
-        });
-    } catch (const std::bad_alloc&) {
-        IsFailed = true;
-        return false;
-    }
-    if (Parts.empty()) {
+            Parts.push_back(part);
+        }
         return true;
+    });
+    if (Parts.empty()) {
+        return;
     }
     // The newest changes, from the end; the spans are still as the walk saw them.
     std::array<TChange, MaxKept> newest;
@@ -171,8 +151,7 @@ bool TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32
                 ReleaseIfUnmarked(d, Parts[k].Position);
             }
         }
-        IsFailed = true;
-        return false;
+        throw;
     }
     std::int64_t count = 0;
     for (const TPart& part : Parts) {
@@ -198,7 +177,6 @@ bool TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32
         Newest.Push(newest[k]);
     }
     Total += count;
-    return true;
 }
 
 void TMarkBatch::Commit() {

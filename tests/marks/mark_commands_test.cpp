@@ -176,12 +176,12 @@ TEST_F(MarkCommands, MarkingTheCursorByteIsOneStepUnlessItHasTheColourAlready) {
     EXPECT_TRUE(Actions.At(1).WasInCharArea);
     EXPECT_EQ(Actions.UndoName(), "(Mark)");
 
-    const std::int32_t groups = Doc.NextGroup();
+    const std::int32_t groups = Doc.LastGroup();
     Marks.DoMarkGreen(); // already green
     CursorTo(3, false);
     Marks.DoUnmark(); // not marked
     EXPECT_EQ(Actions.Count(), 2);
-    EXPECT_EQ(Doc.NextGroup(), groups + 1); // no operation number taken
+    EXPECT_EQ(Doc.LastGroup(), groups);
 
     Actions.Undo();
     EXPECT_EQ(Doc.MarkAt(4), mcRed);
@@ -245,11 +245,11 @@ TEST_F(MarkCommands, UnmarkAllWithoutMarksRecordsNothingAndKeepsTheRedoStep) {
     Load(Bytes(20, 1));
     Marks.DoMarkCyan();
     Actions.Undo();
-    const std::int32_t groups = Doc.NextGroup();
+    const std::int32_t groups = Doc.LastGroup();
     Marks.DoUnmarkAll();
     EXPECT_TRUE(Actions.CanRedo());
     EXPECT_EQ(Actions.RedoName(), "(Mark)");
-    EXPECT_EQ(Doc.NextGroup(), groups + 2); // an operation number is still taken
+    EXPECT_EQ(Doc.LastGroup(), groups + 1); // an operation number is still taken
 }
 
 TEST_F(MarkCommands, UnmarkAllBeyondTheHistoryBoundCountsWhatIsKept) {
