@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace {
@@ -128,6 +129,7 @@ void TCompareCommands::CompareMenuItemClick() {
     TProgressSteps progress(host, size, 0);
     std::vector<std::uint8_t> codes(block.size());
     bool ok = true;
+    bool refused = false; // memory for marks
     bool ended = false;
     for (std::int64_t from = 0; from < size;) {
         progress.Pass(from);
@@ -141,24 +143,37 @@ void TCompareCommands::CompareMenuItemClick() {
             }
             ended = common < to - from;
         }
-        // The block's bytes and codes stand for the document positions from .. to - 1.
-        const auto read = [&](const TSpan& s) { return block.data() + (s.Position - from); };
-        if (common == to - from && d.Forward(from, to, [&](const TSpan& s) {
-                return MarkScan::FindDifference(s.Bytes, read(s), 0, s.Length) < 0;
-            })) {
+        // One walk over the block's spans: equal spans are passed over until the first that
+        // differs, from which on the codes are written (0 for the equal spans before it).
+        const std::int64_t n = to - from;
+        bool differs = false;
+        d.Forward(from, from + common, [&](const TSpan& s) {
+            const std::uint8_t* read = block.data() + (s.Position - from);
+            std::uint8_t* code = codes.data() + (s.Position - from);
+            if (!differs) {
+                if (MarkScan::FindDifference(s.Bytes, read, 0, s.Length) < 0) {
+                    return true;
+                }
+                differs = true;
+                std::fill(codes.data(), code, std::uint8_t{0});
+            }
+            MarkScan::DifferenceCodes(s.Bytes, read, s.Length, mcRed, code);
+            return true;
+        });
+        if (!differs && common == n) {
             // The usual case: equal bytes, whose marks all go.
             batch.Clear(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
         } else {
-            const std::int64_t n = to - from;
-            d.Forward(from, from + common, [&](const TSpan& s) {
-                MarkScan::DifferenceCodes(s.Bytes, read(s), s.Length, mcRed,
-                                          codes.data() + (s.Position - from));
-                return true;
-            });
+            if (!differs) {
+                std::fill(codes.begin(), codes.begin() + common, std::uint8_t{0});
+            }
             std::fill(codes.begin() + common, codes.begin() + n, mcYellow);
             // Marks are made only for the chunks where bytes differ.
-            if (!batch.Assign(static_cast<std::int32_t>(from), codes.data(),
-                              static_cast<std::int32_t>(n))) {
+            try {
+                batch.Assign(static_cast<std::int32_t>(from), codes.data(),
+                             static_cast<std::int32_t>(n));
+            } catch (const std::bad_alloc&) {
+                refused = true;
                 break;
             }
         }
@@ -169,7 +184,7 @@ void TCompareCommands::CompareMenuItemClick() {
     State.Actions.UpdateView();
     host.InvalidateView();
     host.PaintPendingUpdates();
-    if (batch.Failed()) {
+    if (refused) {
         ShowMemoryError(State, MemoryText::FailedDe, MemoryText::FailedEn);
     } else if (!ok) {
         readFailed();

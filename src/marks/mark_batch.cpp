@@ -14,40 +14,63 @@ namespace {
 
 constexpr std::size_t MaxKept = TActions::MaxCount;
 
+// The store gives back the marks of a chunk that is unmarked whole. A range that ends inside a
+// chunk leaves it to this: once no mark of the chunk that holds p is set any more, they go.
+void ReleaseIfUnmarked(TByteDocument& d, std::int64_t p) {
+    const TSpan after = d.SpanFrom(p); // p to the end of its chunk
+    if (after.Marks == nullptr || MarkScan::FindNonZero(after.Marks, 0, after.Length) >= 0) {
+        return;
+    }
+    const TSpan upTo = d.SpanTo(p + 1); // the start of the same chunk up to p
+    if (upTo.Marks == nullptr || MarkScan::FindNonZero(upTo.Marks, 0, upTo.Length) < 0) {
+        d.FillMarks(upTo.Position, after.End() - upTo.Position, 0);
+    }
+}
+
 } // namespace
 
 TMarkBatch::TMarkBatch(TEditorState& state, std::uint8_t kind, std::int32_t group, bool inCharArea)
     : State(state), Kind(kind), Group(group), InCharArea(inCharArea) {}
 
-bool TMarkBatch::Set(std::int32_t p, std::uint8_t code) {
-    if (IsFailed) {
-        return false;
-    }
+void TMarkBatch::Set(std::int32_t p, std::uint8_t code) {
     TByteDocument& d = State.Doc;
     const std::uint8_t prev = d.MarkAt(p);
     if (prev != code) {
-        try {
-            d.SetMark(p, code);
-        } catch (const std::bad_alloc&) {
-            IsFailed = true;
-            return false;
-        }
+        d.SetMark(p, code); // first: a refusal records nothing
         Newest.Push({p, prev, code});
         ++Total;
     }
-    return true;
 }
 
 void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
-    if (IsFailed) {
+    TByteDocument& d = State.Doc;
+    // One walk counts the marks and finds the first and the last; spans without marks have
+    // nothing to clear.
+    std::int64_t first = -1;
+    TSpan last; // the last span with a mark
+    std::int64_t count = 0;
+    d.Forward(from, to, [&](const TSpan& s) {
+        if (s.Marks != nullptr) {
+            const std::int64_t n = MarkScan::CountNonZero(s.Marks, 0, s.Length);
+            if (n > 0) {
+                if (first < 0) {
+                    first = s.Position + MarkScan::FindNonZero(s.Marks, 0, s.Length);
+                }
+                last = s;
+                count += n;
+            }
+        }
+        return true;
+    });
+    if (count == 0) {
         return;
     }
-    TByteDocument& d = State.Doc;
-    // Only the newest changes can survive in the history; take them from the end first. Spans
-    // without marks have nothing to clear.
+    const std::int64_t end =
+        last.Position + MarkScan::FindLastNonZero(last.Marks, 0, last.Length) + 1;
+    // Only the newest changes can survive in the history; they are taken from the end.
     std::array<TChange, MaxKept> newest;
     std::size_t kept = 0;
-    d.Backward(from, to, [&](const TSpan& s) {
+    d.Backward(first, end, [&](const TSpan& s) {
         if (s.Marks == nullptr) {
             return true;
         }
@@ -59,118 +82,101 @@ void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
         }
         return kept < MaxKept;
     });
-    if (kept == 0) {
-        return;
-    }
-    const std::int64_t end = newest[0].Position + std::int64_t{1};
-    std::int64_t first = -1;
-    std::int64_t count = 0;
-    d.Forward(from, end, [&](const TSpan& s) {
-        if (s.Marks != nullptr) {
-            const std::int64_t n = MarkScan::CountNonZero(s.Marks, 0, s.Length);
-            if (n > 0 && first < 0) {
-                first = s.Position + MarkScan::FindNonZero(s.Marks, 0, s.Length);
-            }
-            count += n;
-        }
-        return true;
-    });
     for (std::size_t k = kept; k-- > 0;) {
         Newest.Push(newest[k]);
     }
-    // Unmarking needs no memory; a chunk left without marks may give its marks back.
+    // Unmarking needs no memory; chunks left without marks give them back.
     d.FillMarks(first, end - first, 0);
+    ReleaseIfUnmarked(d, first);
+    ReleaseIfUnmarked(d, end - 1);
     Total += count;
 }
 
-bool TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32_t n) {
-    if (IsFailed) {
-        return false;
-    }
+void TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32_t n) {
     TByteDocument& d = State.Doc;
     const std::int64_t end = std::int64_t{from} + n;
     const auto codesAt = [&](std::int64_t p) { return codes + (p - from); };
-    // A span without marks differs where a code is not 0.
-    const auto findFirst = [&](const TSpan& s) {
-        const std::uint8_t* c = codesAt(s.Position);
-        return s.Marks != nullptr ? MarkScan::FindDifference(s.Marks, c, 0, s.Length)
-                                  : MarkScan::FindNonZero(c, 0, s.Length);
-    };
-    std::int64_t first = -1;
+    // One walk finds the spans whose marks change (a span without marks where a code is not 0):
+    // each span is looked up once, as every look-up costs a walk down the store.
+    Parts.clear();
     d.Forward(from, end, [&](const TSpan& s) {
-        const std::int64_t i = findFirst(s);
+        const std::uint8_t* c = codesAt(s.Position);
+        const std::int64_t i = s.Marks != nullptr
+                                   ? MarkScan::FindDifference(s.Marks, c, 0, s.Length)
+                                   : MarkScan::FindNonZero(c, 0, s.Length);
         if (i >= 0) {
-            first = s.Position + i;
-            return false;
+            TPart part{s.Position, s.Length, s.Marks, nullptr, 0};
+            if (s.Marks != nullptr && MarkScan::FindNonZero(c, 0, s.Length) < 0) {
+                part.Unmarked = MarkScan::CountNonZero(s.Marks, 0, s.Length); // all go
+            }
+            Parts.push_back(part);
         }
         return true;
     });
-    if (first < 0) {
-        return true;
+    if (Parts.empty()) {
+        return;
     }
-    // The newest changes, from the end.
+    // The newest changes, from the end; the spans are still as the walk saw them.
     std::array<TChange, MaxKept> newest;
     std::size_t kept = 0;
-    d.Backward(first, end, [&](const TSpan& s) {
-        const std::uint8_t* c = codesAt(s.Position);
+    for (std::size_t k = Parts.size(); k-- > 0 && kept < MaxKept;) {
+        const TPart& part = Parts[k];
+        const std::uint8_t* c = codesAt(part.Position);
         std::array<std::int64_t, MaxKept> at;
         const std::size_t max = MaxKept - kept;
         const std::size_t got =
-            s.Marks != nullptr
-                ? MarkScan::CollectLastDifferences(s.Marks, c, 0, s.Length, max, at.data())
-                : MarkScan::CollectLastNonZero(c, 0, s.Length, max, at.data());
-        for (std::size_t k = 0; k < got; ++k) {
-            newest[kept++] = {static_cast<std::int32_t>(s.Position + at[k]), s.MarkAt(at[k]),
-                              c[at[k]]};
+            part.Marks != nullptr
+                ? MarkScan::CollectLastDifferences(part.Marks, c, 0, part.Length, max, at.data())
+                : MarkScan::CollectLastNonZero(c, 0, part.Length, max, at.data());
+        for (std::size_t j = 0; j < got; ++j) {
+            const std::uint8_t prev = part.Marks != nullptr ? part.Marks[at[j]] : 0;
+            newest[kept++] = {static_cast<std::int32_t>(part.Position + at[j]), prev, c[at[j]]};
         }
-        return kept < MaxKept;
-    });
-    if (kept == 0) {
-        return true; // not reached: the walk finds at least the first difference
     }
-    const std::int64_t last = newest[0].Position + std::int64_t{1};
 
     // Marks are made first, only where a code is not 0, so that a refusal changes nothing: the
-    // marks made for it are still all 0 and are given back.
-    const auto wanted = [&](const TSpan& s) {
-        return MarkScan::FindNonZero(codesAt(s.Position), 0, s.Length) >= 0;
-    };
-    std::vector<std::pair<std::int64_t, std::int64_t>> made;
+    // marks made for it are still all 0 and are given back. Marks changes leave the spans as
+    // they are, so the marks taken for writing stay where they are until all are written.
+    std::size_t made = 0;
     try {
-        d.Forward(first, last, [&](const TSpan& s) {
-            if (s.Marks == nullptr && wanted(s)) {
-                made.emplace_back(s.Position, s.Length);
-                d.MarksForWriting(s.Position);
+        for (; made < Parts.size(); ++made) {
+            TPart& part = Parts[made];
+            if (part.Unmarked == 0) {
+                part.Writable = d.MarksForWriting(part.Position);
             }
-            return true;
-        });
+        }
     } catch (const std::bad_alloc&) {
-        for (const auto& [p, length] : made) {
-            d.FillMarks(p, length, 0);
+        for (std::size_t k = 0; k < made; ++k) {
+            if (Parts[k].Marks == nullptr) {
+                ReleaseIfUnmarked(d, Parts[k].Position);
+            }
         }
-        IsFailed = true;
-        return false;
+        throw;
     }
-
     std::int64_t count = 0;
-    for (std::int64_t p = first; p < last;) {
-        const TSpan s = d.SpanFrom(p);
-        const std::int64_t length = std::min(s.End(), last) - p;
-        const std::uint8_t* c = codesAt(p);
-        if (MarkScan::FindNonZero(c, 0, length) >= 0) {
-            count += MarkScan::CopyCountingDifferences(d.MarksForWriting(p), c, 0, length);
-        } else if (s.Marks != nullptr) {
-            // All unmarked: through the store, which may give the chunk's marks back.
-            count += MarkScan::CountNonZero(s.Marks, 0, length);
-            d.FillMarks(p, length, 0);
+    for (const TPart& part : Parts) {
+        if (part.Writable != nullptr) {
+            count += MarkScan::CopyCountingDifferences(part.Writable, codesAt(part.Position), 0,
+                                                       part.Length);
         }
-        p += length;
+    }
+    // Spans whose marks all go, through the store, which gives the chunks' marks back.
+    for (const TPart& part : Parts) {
+        if (part.Unmarked > 0) {
+            count += part.Unmarked;
+            d.FillMarks(part.Position, part.Length, 0);
+        }
+    }
+    if (Parts.front().Unmarked > 0) {
+        ReleaseIfUnmarked(d, Parts.front().Position);
+    }
+    if (Parts.back().Unmarked > 0) {
+        ReleaseIfUnmarked(d, Parts.back().Position + Parts.back().Length - 1);
     }
     for (std::size_t k = kept; k-- > 0;) {
         Newest.Push(newest[k]);
     }
     Total += count;
-    return true;
 }
 
 void TMarkBatch::Commit() {

@@ -241,26 +241,6 @@ std::int64_t FindDifference(const std::uint8_t* a, const std::uint8_t* b, std::i
     return -1;
 }
 
-std::int64_t FindLastDifference(const std::uint8_t* a, const std::uint8_t* b, std::int64_t from,
-                                std::int64_t to) {
-    std::int64_t i = to;
-#if defined(__SSE2__)
-    for (; i - 16 >= from; i -= 16) {
-        const unsigned differ = ~EqualMask(a + i - 16, b + i - 16) & 0xFFFF;
-        if (differ != 0) {
-            return i - 16 + 31 - __builtin_clz(differ);
-        }
-    }
-#endif
-    while (i > from) {
-        --i;
-        if (a[i] != b[i]) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 std::int64_t CountDifferences(const std::uint8_t* a, const std::uint8_t* b, std::int64_t from,
                               std::int64_t to) {
     std::int64_t equal = 0;
@@ -333,14 +313,6 @@ std::size_t CollectLastDifferences(const std::uint8_t* a, const std::uint8_t* b,
         }
     }
     return n;
-}
-
-std::int64_t ClearCounting(std::uint8_t* p, std::int64_t from, std::int64_t to) {
-    // Counting reads at memory speed and the C library's memset writes faster than a loop that
-    // does both.
-    const std::int64_t count = CountNonZero(p, from, to);
-    std::memset(p + from, 0, static_cast<std::size_t>(to - from));
-    return count;
 }
 
 void DifferenceCodes(const std::uint8_t* a, const std::uint8_t* b, std::int64_t n,

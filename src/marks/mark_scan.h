@@ -16,8 +16,6 @@ std::int64_t CountNonZero(const std::uint8_t* p, std::int64_t from, std::int64_t
 // The first index where a and b differ, and how many indexes differ.
 std::int64_t FindDifference(const std::uint8_t* a, const std::uint8_t* b, std::int64_t from,
                             std::int64_t to);
-std::int64_t FindLastDifference(const std::uint8_t* a, const std::uint8_t* b, std::int64_t from,
-                                std::int64_t to);
 std::int64_t CountDifferences(const std::uint8_t* a, const std::uint8_t* b, std::int64_t from,
                               std::int64_t to);
 
@@ -27,8 +25,6 @@ std::size_t CollectLastNonZero(const std::uint8_t* p, std::int64_t from, std::in
                                std::size_t max, std::int64_t* out);
 std::size_t CollectLastDifferences(const std::uint8_t* a, const std::uint8_t* b, std::int64_t from,
                                    std::int64_t to, std::size_t max, std::int64_t* out);
-// Zeroes [from, to) and answers how many of its bytes were not 0.
-std::int64_t ClearCounting(std::uint8_t* p, std::int64_t from, std::int64_t to);
 // out[i] := code where a[i] and b[i] differ, 0 where they are equal, for i in [0, n).
 void DifferenceCodes(const std::uint8_t* a, const std::uint8_t* b, std::int64_t n,
                      std::uint8_t code, std::uint8_t* out);

@@ -139,18 +139,23 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
     };
     std::vector<std::uint8_t> block(static_cast<std::size_t>(ReadBlock));
     bool ok = true;
-    bool ended = false;
-    while (!ended && !decoder.Stopped() && !batch.Failed()) {
-        const std::int64_t n = file.Read(block.data(), ReadBlock, Faults);
-        if (n < 0) {
-            ok = false;
-            break;
+    bool refused = false; // memory for marks: the reading stops
+    try {
+        bool ended = false;
+        while (!ended && !decoder.Stopped()) {
+            const std::int64_t n = file.Read(block.data(), ReadBlock, Faults);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            decoder.Feed(block.data(), static_cast<std::size_t>(n), &progress, assign);
+            ended = n < ReadBlock;
         }
-        decoder.Feed(block.data(), static_cast<std::size_t>(n), &progress, assign);
-        ended = n < ReadBlock;
+        decoder.Finish(assign);
+    } catch (const std::bad_alloc&) {
+        refused = true;
     }
-    decoder.Finish(assign);
-    if (ok && !batch.Failed()) {
+    if (ok && !refused) {
         // Positions no run reached lose their marks.
         progress.SetRule(TProgressSteps::TRule::Round, decoder.End());
         for (std::int64_t from = decoder.End(); from < size;) {
@@ -163,7 +168,7 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
     // What was read before a failure stays, as one undo step.
     batch.Commit();
     progress.Clear();
-    if (batch.Failed()) {
+    if (refused) {
         ShowMemoryError(State, MemoryText::FailedDe, MemoryText::FailedEn);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "search/find_pattern.h"
 #include "search/run_figures.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <limits>
@@ -63,6 +64,9 @@ public:
 private:
     std::vector<std::uint64_t> Words;
 };
+
+// The most positions find and mark assigns codes to at once.
+constexpr std::int64_t MarkBlock = 64 * 1024;
 
 // One run of Replace or Find and mark, from the dialog's closing to its end.
 class TRun {
@@ -190,32 +194,66 @@ private:
         }
     }
 
-    // Marking changes no byte, so the hits are those of one walk over the document. When a mark
-    // needs memory that is not there, the run stops: what it marked so far stays, as its step
-    // in the history.
+    // Marking changes no byte, so the hits are those of one walk over the document. Forward,
+    // the hits of up to MarkBlock bytes are marked together, with one assignment of their codes
+    // (the others as they are), which records the changes in the order marking hit by hit
+    // would; backward, where that order runs against the positions, hit by hit. When a mark
+    // needs memory that is not there, the batch stops and so does the run: what it marked before
+    // stays, as its step in the history.
     void MarkWithoutPrompts() {
         TMarkBatch batch(S, akMark, Group, Area);
-        const std::vector<std::uint8_t> codes(static_cast<std::size_t>(L), Code);
-        bool failed = false;
-        FindEach(Start, [&](std::int64_t hit) {
-            ++Hits;
-            LastHit = hit;
-            const std::int64_t before = batch.Count();
-            try {
-                batch.Assign(static_cast<std::int32_t>(hit), codes.data(),
-                             static_cast<std::int32_t>(L));
-            } catch (const std::bad_alloc&) {
-                failed = true;
-                return false;
-            }
-            if (batch.Count() != before) {
-                ShowProgress(hit, S.Doc.Size());
-            }
-            return AllMode;
-        });
+        if (Backward) {
+            const std::vector<std::uint8_t> codes(static_cast<std::size_t>(L), Code);
+            FindEach(Start, [&](std::int64_t hit) {
+                ++Hits;
+                LastHit = hit;
+                const std::int64_t before = batch.Count();
+                if (!batch.Assign(static_cast<std::int32_t>(hit), codes.data(),
+                                  static_cast<std::int32_t>(L))) {
+                    return false;
+                }
+                if (batch.Count() != before) {
+                    ShowProgress(hit, S.Doc.Size());
+                }
+                return AllMode;
+            });
+        } else {
+            std::vector<std::int64_t> hits;
+            std::vector<std::uint8_t> codes;
+            // Marks the hits gathered; false when the memory for their marks was refused.
+            const auto mark = [&]() {
+                if (hits.empty()) {
+                    return true;
+                }
+                const std::int64_t from = hits.front();
+                const std::int64_t n = hits.back() + L - from;
+                codes.resize(static_cast<std::size_t>(n));
+                S.Doc.CopyOut(from, n, nullptr, codes.data());
+                for (const std::int64_t hit : hits) {
+                    ++Hits;
+                    LastHit = hit;
+                    const auto at = codes.begin() + (hit - from);
+                    if (std::any_of(at, at + L, [this](std::uint8_t c) { return c != Code; })) {
+                        std::fill(at, at + L, Code);
+                        ShowProgress(hit, S.Doc.Size());
+                    }
+                }
+                hits.clear();
+                return batch.Assign(static_cast<std::int32_t>(from), codes.data(),
+                                    static_cast<std::int32_t>(n));
+            };
+            FindEach(Start, [&](std::int64_t hit) {
+                if (!hits.empty() && hit + L - hits.front() > MarkBlock && !mark()) {
+                    return false;
+                }
+                hits.push_back(hit);
+                return AllMode;
+            });
+            mark();
+        }
         Recorded = Recorded || batch.Count() > 0;
         batch.Commit();
-        if (failed) {
+        if (batch.Failed()) {
             ShowMemoryError(S, MemoryText::FailedDe, MemoryText::FailedEn);
         }
     }

@@ -122,11 +122,10 @@ TEST_F(Compare, CountsQuestionAndMarksAfterYes) {
 TEST_F(Compare, NoOrCancelChangesNothing) {
     for (const int answer : {mrNo, mrCancel}) {
         Load({1, 2, 3}, {mcRed, 0, mcBlue});
-        const std::int32_t groups = Doc.NextGroup();
         CompareWith({1, 2}, answer);
         EXPECT_EQ(MarkCodes(), Bytes({mcRed, 0, mcBlue}));
         EXPECT_FALSE(Actions.CanUndo());
-        EXPECT_EQ(Doc.NextGroup(), groups + 1); // no operation number taken
+        EXPECT_EQ(Doc.LastGroup(), 0);
     }
 }
 

@@ -204,7 +204,7 @@ TEST(MarkBatch, UnmarkAllAndReadingMarksMatchRecordingEveryAction) {
             ReferenceUnmarkAll(ref);
         }
         EXPECT_EQ(fast.Host.Progress, ref.Host.Progress);
-        EXPECT_EQ(fast.Doc.NextGroup(), ref.Doc.NextGroup()); // as many operations taken
+        EXPECT_EQ(fast.Doc.LastGroup(), ref.Doc.LastGroup());
         ExpectSameAfterUndoAndRedo(fast, ref);
         if (HasFailure()) {
             return;
@@ -284,20 +284,33 @@ TEST(MarkBatch, MarkingRefusedMemoryIsReportedAndLeavesDocumentAndHistoryAlike) 
         WriteBytes(name, TMarksFixture::File(runs));
         f.OpenMarks(name);
     };
-    // As find and mark places its marks.
+    // Placing marks one at a time, and a run of codes, as find and mark does: the refused call
+    // changes nothing, and what was applied before it is committed.
     const auto set = [](TMarksFixture& f) {
         TMarkBatch batch(f.State, akMark, f.State.NextGroup());
-        EXPECT_TRUE(batch.Set(10, mcRed));
-        EXPECT_TRUE(batch.Set(200, mcNone));
-        EXPECT_FALSE(batch.Set(500, mcRed));
-        EXPECT_TRUE(batch.Failed());
-        EXPECT_FALSE(batch.Set(11, mcRed)); // a stopped batch changes nothing more
+        batch.Set(10, mcRed);
+        batch.Set(200, mcNone);
+        EXPECT_THROW(batch.Set(500, mcRed), std::bad_alloc);
         batch.Commit();
     };
+    const auto assign = [](TMarksFixture& f) {
+        TMarkBatch batch(f.State, akMark, f.State.NextGroup());
+        const Bytes zero(1, mcNone);
+        batch.Assign(200, zero.data(), 1);
+        // Marks for 10 can be had, those for 500 not: 10 is given back unmarked.
+        Bytes codes(990, mcNone);
+        codes[0] = codes[490] = codes[890] = mcRed;
+        EXPECT_THROW(batch.Assign(10, codes.data(), 990), std::bad_alloc);
+        EXPECT_EQ(f.Doc.MarkMemory(), 0);
+        batch.Commit();
+    };
+    Bytes cleared = before;
+    cleared[200] = mcNone;
     const Case cases[] = {
         {"compare", compare, true, marked, "(2 * Mark)"},
         {"open marks", openMarks, true, before, ""},
-        {"the batch alone", set, false, marked, "(2 * Mark)"},
+        {"the batch, mark by mark", set, false, marked, "(2 * Mark)"},
+        {"the batch, a run of codes", assign, false, cleared, "(Mark)"},
     };
     for (const Case& c : cases) {
         for (const int language : {LangEnglish, LangGerman}) {

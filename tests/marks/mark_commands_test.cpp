@@ -176,12 +176,12 @@ TEST_F(MarkCommands, MarkingTheCursorByteIsOneStepUnlessItHasTheColourAlready) {
     EXPECT_TRUE(Actions.At(1).WasInCharArea);
     EXPECT_EQ(Actions.UndoName(), "(Mark)");
 
-    const std::int32_t groups = Doc.NextGroup();
+    const std::int32_t groups = Doc.LastGroup();
     Marks.DoMarkGreen(); // already green
     CursorTo(3, false);
     Marks.DoUnmark(); // not marked
     EXPECT_EQ(Actions.Count(), 2);
-    EXPECT_EQ(Doc.NextGroup(), groups + 1); // no operation number taken
+    EXPECT_EQ(Doc.LastGroup(), groups);
 
     Actions.Undo();
     EXPECT_EQ(Doc.MarkAt(4), mcRed);
@@ -214,34 +214,42 @@ TEST_F(MarkCommands, UnmarkAllIsOneStepWithItsProgress) {
     for (int i = 0; i < 50; i += 3) {
         marks[i] = static_cast<std::uint8_t>(i % 6 + 1);
     }
-    Load(Bytes(50, 0xAB), marks);
-    CursorTo(7, true);
-    Marks.DoUnmarkAll();
-    EXPECT_EQ(MarkCodes(), Bytes(50, 0));
-    EXPECT_EQ(Actions.UndoName(), "(17 * Unmark)");
-    // The cursor goes to the newest action's byte, in the number area.
-    EXPECT_EQ(Geo.CursorByteIndex(), 48);
-    EXPECT_FALSE(Geo.InCharArea(Geo.CursorColumn));
-    // Every new whole percent on the way, 0 taken as shown.
-    std::vector<std::string> expected;
-    for (int q = 2; q < 100; q += 2) {
-        expected.push_back(std::to_string(q) + "%");
-    }
-    EXPECT_EQ(Host.Progress, expected);
+    // Also where the percent steps end inside spans of 7: no span keeps marks it does not need.
+    for (const std::int64_t chunk : {TByteDocument::DefaultChunkSize, std::int64_t{7}}) {
+        SCOPED_TRACE(chunk);
+        Doc.Clear();
+        Doc.SetChunkSize(chunk);
+        Load(Bytes(50, 0xAB), marks);
+        Host.Progress.clear();
+        CursorTo(7, true);
+        Marks.DoUnmarkAll();
+        EXPECT_EQ(MarkCodes(), Bytes(50, 0));
+        EXPECT_EQ(Doc.MarkMemory(), 0);
+        EXPECT_EQ(Actions.UndoName(), "(17 * Unmark)");
+        // The cursor goes to the newest action's byte, in the number area.
+        EXPECT_EQ(Geo.CursorByteIndex(), 48);
+        EXPECT_FALSE(Geo.InCharArea(Geo.CursorColumn));
+        // Every new whole percent on the way, 0 taken as shown.
+        std::vector<std::string> expected;
+        for (int q = 2; q < 100; q += 2) {
+            expected.push_back(std::to_string(q) + "%");
+        }
+        EXPECT_EQ(Host.Progress, expected);
 
-    Actions.Undo();
-    EXPECT_EQ(MarkCodes(), marks);
+        Actions.Undo();
+        EXPECT_EQ(MarkCodes(), marks);
+    }
 }
 
 TEST_F(MarkCommands, UnmarkAllWithoutMarksRecordsNothingAndKeepsTheRedoStep) {
     Load(Bytes(20, 1));
     Marks.DoMarkCyan();
     Actions.Undo();
-    const std::int32_t groups = Doc.NextGroup();
+    const std::int32_t groups = Doc.LastGroup();
     Marks.DoUnmarkAll();
     EXPECT_TRUE(Actions.CanRedo());
     EXPECT_EQ(Actions.RedoName(), "(Mark)");
-    EXPECT_EQ(Doc.NextGroup(), groups + 2); // an operation number is still taken
+    EXPECT_EQ(Doc.LastGroup(), groups + 1); // an operation number is still taken
 }
 
 TEST_F(MarkCommands, UnmarkAllBeyondTheHistoryBoundCountsWhatIsKept) {

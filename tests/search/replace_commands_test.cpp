@@ -474,60 +474,72 @@ TEST_F(RunTest, MemoryThatCannotBeHadLeavesTheDocumentUntouched) {
 }
 
 // Marks are made chunk by chunk, when a byte of the chunk is first marked. Where they cannot be
-// had, find and mark stops at that hit with the message. Without prompts, what it marked before
-// stays and is its undo step; with prompts, each mark is its own action, and the one that fails
-// takes the history with it, as every failed action does.
+// had, find and mark stops with the message: the hits before it (in the run's order) are marked
+// whole, the rest not at all, and never the last one. Without prompts what it marked is its
+// undo step; with prompts each mark is its own action, and the one that fails takes the
+// history with it, as every failed action does.
 TEST_F(RunTest, FindAndMarkStopsWhereMarksCannotBeHad) {
     const struct {
         int Language;
+        const char* Question;
         const char* Message;
     } languages[] = {
-        {LangEnglish, "Operation failed! Possible reason: Not enough memory."},
-        {LangGerman, "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher."},
+        {LangEnglish, "Mark?", "Operation failed! Possible reason: Not enough memory."},
+        {LangGerman, "Markieren?", "Vorgang fehlgeschlagen! Vermutlich nicht genug Speicher."},
     };
+    // A hit in each chunk of 8 bytes.
+    const std::vector<std::int64_t> hits = {2, 12, 20, 28};
+    Bytes document(32, 0x00);
+    for (const std::int64_t at : hits) {
+        document[static_cast<std::size_t>(at)] = document[static_cast<std::size_t>(at + 1)] = 0x41;
+    }
     for (const auto& language : languages) {
-        for (const bool prompt : {false, true}) {
-            SCOPED_TRACE(testing::Message() << language.Message << (prompt ? ", prompting" : ""));
-            State.Language = language.Language;
-            Host.Messages.clear();
-            Host.Progress.clear();
-            Doc.Clear();
-            Doc.SetChunkSize(8);
-            // Hits at 2 (first chunk), 12 (second) and 20 (third).
-            Bytes document(32, 0x00);
-            for (const std::size_t at : {2, 12, 20}) {
-                document[at] = document[at + 1] = 0x41;
+        for (const bool backward : {false, true}) {
+            for (const bool prompt : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << language.Message << (backward ? ", backward" : "")
+                             << (prompt ? ", prompting" : ""));
+                State.Language = language.Language;
+                Host.Messages.clear();
+                Host.Progress.clear();
+                Doc.Clear();
+                Doc.SetChunkSize(8);
+                Load(document);
+                Form.BeginCursorRB = false;
+                Form.DirectionUpRB = backward;
+                Form.MarkCode = 3;
+                Host.Answers = {mrYes, mrYes, mrYes, mrYes};
+                // Memory for the marks of the first chunk marked, none after.
+                Doc.AllocationHook = [this](std::size_t) { return Doc.MarkMemory() == 0; };
+                Dialog({0x41, 0x41}, {}, frAll, prompt);
+                Commands.FindAndMarkMainMenuItemClick();
+                Doc.AllocationHook = nullptr;
+
+                const Bytes marks = MarkCodes();
+                std::size_t marked = 0;
+                for (std::size_t k = 0; k < hits.size(); ++k) {
+                    const std::int64_t at = hits[backward ? hits.size() - 1 - k : k];
+                    const Bytes codes(marks.begin() + at, marks.begin() + at + 2);
+                    if (codes == Bytes{3, 3} && marked == k) {
+                        ++marked;
+                    } else {
+                        EXPECT_EQ(codes, (Bytes{0, 0})) << "the hit at " << at;
+                    }
+                }
+                EXPECT_LT(marked, hits.size());
+                EXPECT_EQ(DataBytes(), document);
+                Texts expected(prompt ? marked + 1 : 0, language.Question);
+                expected.push_back(language.Message);
+                EXPECT_EQ(MessageTexts(), expected);
+                if (prompt) {
+                    EXPECT_FALSE(Actions.CanUndo());
+                } else {
+                    EXPECT_EQ(Host.Progress.back(), "");
+                    EXPECT_EQ(Actions.CanUndo(), marked > 0);
+                    Actions.Undo();
+                    EXPECT_EQ(MarkCodes(), Bytes(32, 0));
+                }
             }
-            Load(document);
-            Form.BeginCursorRB = false;
-            Form.MarkCode = 3;
-            Host.Answers = {mrYes, mrYes, mrYes};
-            // Memory for the first chunk's marks, none after.
-            Doc.AllocationHook = [this](std::size_t) { return Doc.MarkMemory() == 0; };
-            Dialog({0x41, 0x41}, {}, frAll, prompt);
-            Commands.FindAndMarkMainMenuItemClick();
-            Doc.AllocationHook = nullptr;
-            Bytes marked(32, 0);
-            marked[2] = marked[3] = 3;
-            EXPECT_EQ(MarkCodes(), marked);
-            // On the hit that failed, or, where the marks made are one step, on its newest byte.
-            EXPECT_EQ(Cursor(), prompt ? 12 : 3);
-            if (prompt) {
-                EXPECT_EQ(MessageTexts(),
-                          (Texts{language.Language == LangGerman ? "Markieren?" : "Mark?",
-                                 language.Language == LangGerman ? "Markieren?" : "Mark?",
-                                 language.Message}));
-                EXPECT_FALSE(Actions.CanUndo());
-            } else {
-                EXPECT_EQ(MessageTexts(), Texts{language.Message});
-                EXPECT_EQ(Host.Progress.back(), "");
-                EXPECT_EQ(Actions.UndoName(),
-                          language.Language == LangGerman ? "(2 * Markierung)" : "(2 * Mark)");
-                Actions.Undo();
-                EXPECT_EQ(MarkCodes(), Bytes(32, 0));
-                EXPECT_FALSE(Actions.CanUndo());
-            }
-            EXPECT_EQ(DataBytes(), document);
         }
     }
 }
