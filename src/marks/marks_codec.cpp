@@ -90,41 +90,49 @@ TEncodedMarks EncodeMarksFile(const TByteDocument& document, TProgressSteps* pro
         // A stretch of equal codes, from start on, ends where the code changes.
         std::int64_t start = 0;
         std::uint8_t code = document.MarkAt(0);
-        const auto changeAt = [&](std::int64_t p, std::uint8_t next) {
-            out = EmitStretch(out, p - start, code);
-            start = p;
-            code = next;
-            if (progress != nullptr && p - 1 >= progress->Threshold()) {
-                progress->Pass(p - 1);
-            }
-        };
         document.Forward(0, n, [&](const TSpan& s) {
+            // The state in locals while the span is encoded: the run bytes written through o
+            // would otherwise make the compiler reload it after every one.
+            std::uint8_t* o = out;
+            std::int64_t from = start;
+            std::uint8_t c = code;
+            const auto changeAt = [&](std::int64_t p, std::uint8_t next) {
+                o = EmitStretch(o, p - from, c);
+                from = p;
+                c = next;
+                if (progress != nullptr && p - 1 >= progress->Threshold()) {
+                    progress->Pass(p - 1);
+                }
+            };
             const std::uint8_t* marks = s.Marks;
             if (marks == nullptr) {
                 // No marks: one stretch of code 0 as far as it goes.
-                if (code != 0) {
+                if (c != 0) {
                     changeAt(s.Position, 0);
                 }
-                return true;
-            }
-            if (marks[0] != code) {
-                changeAt(s.Position, marks[0]);
-            }
-            // Inside the span, changes are found sixteen positions a step.
-            std::int64_t b = 1;
+            } else {
+                if (marks[0] != c) {
+                    changeAt(s.Position, marks[0]);
+                }
+                // Inside the span, changes are found sixteen positions a step.
+                std::int64_t b = 1;
 #if defined(__SSE2__)
-            for (; b + 16 <= s.Length; b += 16) {
-                for (unsigned mask = ChangeMask(marks + b); mask != 0; mask &= mask - 1) {
-                    const std::int64_t i = b + __builtin_ctz(mask);
-                    changeAt(s.Position + i, marks[i]);
+                for (; b + 16 <= s.Length; b += 16) {
+                    for (unsigned mask = ChangeMask(marks + b); mask != 0; mask &= mask - 1) {
+                        const std::int64_t i = b + __builtin_ctz(mask);
+                        changeAt(s.Position + i, marks[i]);
+                    }
                 }
-            }
 #endif
-            for (; b < s.Length; ++b) {
-                if (marks[b] != marks[b - 1]) {
-                    changeAt(s.Position + b, marks[b]);
+                for (; b < s.Length; ++b) {
+                    if (marks[b] != marks[b - 1]) {
+                        changeAt(s.Position + b, marks[b]);
+                    }
                 }
             }
+            out = o;
+            start = from;
+            code = c;
             return true;
         });
         out = EmitStretch(out, n - start, code);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -782,17 +783,23 @@ std::int64_t Find(TPath path, const std::uint8_t* data, std::int64_t size,
 
 // --- the search through a document's spans ---
 
-// The spans met by a search, upwards or downwards. The span last looked up is kept, so that a
-// search that starts again inside it (the next of successive searches) cuts it instead of
-// looking it up again.
+// The spans met by a search, upwards or downwards, walked by a cursor of the document. The
+// span last met is kept, so that a search that starts again inside it or beyond it (the next of
+// successive searches) walks on from there instead of finding its way down the tree again.
 class TUpSpans {
 public:
     explicit TUpSpans(const TByteDocument& doc) : Doc(doc) {}
-    // The span from p to the end of its run.
+    // The span from p to the end of its run; Length 0 beyond the document.
     TSpan From(std::int64_t p) {
-        if (p < Kept.Position || p >= Kept.End()) {
-            Kept = Doc.SpanFrom(p);
-            return Kept;
+        if (!Cursor || p < Kept.Position) {
+            Cursor.emplace(Doc, p, false);
+            Kept = TSpan{};
+        }
+        while (p >= Kept.End()) {
+            if (!Cursor->Next(Kept)) {
+                Cursor.reset();
+                return TSpan{};
+            }
         }
         const std::int64_t cut = p - Kept.Position;
         return TSpan{p, Kept.Length - cut, Kept.Bytes + cut, nullptr};
@@ -800,23 +807,31 @@ public:
 
 private:
     const TByteDocument& Doc;
+    std::optional<TSpanCursor> Cursor;
     TSpan Kept;
 };
 
 class TDownSpans {
 public:
     explicit TDownSpans(const TByteDocument& doc) : Doc(doc) {}
-    // The span from the start of its run up to (not including) p.
+    // The span from the start of its run up to (not including) p; Length 0 for p <= 0.
     TSpan To(std::int64_t p) {
-        if (p <= Kept.Position || p > Kept.End()) {
-            Kept = Doc.SpanTo(p);
-            return Kept;
+        if (!Cursor || p > Kept.End()) {
+            Cursor.emplace(Doc, p, true);
+            Kept = TSpan{p, 0, nullptr, nullptr};
+        }
+        while (p <= Kept.Position) {
+            if (!Cursor->Next(Kept)) {
+                Cursor.reset();
+                return TSpan{};
+            }
         }
         return TSpan{Kept.Position, p - Kept.Position, Kept.Bytes, nullptr};
     }
 
 private:
     const TByteDocument& Doc;
+    std::optional<TSpanCursor> Cursor;
     TSpan Kept;
 };
 
