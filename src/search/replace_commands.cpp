@@ -202,14 +202,23 @@ private:
     // stays, as its step in the history.
     void MarkWithoutPrompts() {
         TMarkBatch batch(S, akMark, Group, Area);
+        bool failed = false;
+        // An assignment whose marks cannot be had changes nothing and stops the run.
+        const auto assign = [&](std::int64_t from, const std::uint8_t* codes, std::int64_t n) {
+            try {
+                batch.Assign(static_cast<std::int32_t>(from), codes, static_cast<std::int32_t>(n));
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            return !failed;
+        };
         if (Backward) {
             const std::vector<std::uint8_t> codes(static_cast<std::size_t>(L), Code);
             FindEach(Start, [&](std::int64_t hit) {
                 ++Hits;
                 LastHit = hit;
                 const std::int64_t before = batch.Count();
-                if (!batch.Assign(static_cast<std::int32_t>(hit), codes.data(),
-                                  static_cast<std::int32_t>(L))) {
+                if (!assign(hit, codes.data(), L)) {
                     return false;
                 }
                 if (batch.Count() != before) {
@@ -239,8 +248,7 @@ private:
                     }
                 }
                 hits.clear();
-                return batch.Assign(static_cast<std::int32_t>(from), codes.data(),
-                                    static_cast<std::int32_t>(n));
+                return assign(from, codes.data(), n);
             };
             FindEach(Start, [&](std::int64_t hit) {
                 if (!hits.empty() && hit + L - hits.front() > MarkBlock && !mark()) {
@@ -253,7 +261,7 @@ private:
         }
         Recorded = Recorded || batch.Count() > 0;
         batch.Commit();
-        if (batch.Failed()) {
+        if (failed) {
             ShowMemoryError(S, MemoryText::FailedDe, MemoryText::FailedEn);
         }
     }
