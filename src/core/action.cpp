@@ -63,8 +63,9 @@ bool TAction::UndoAction(TEditorState&) {
 }
 
 void TAction::CursorToPositionOrLast(TEditorState& s) {
-    s.Geo.SetCursorToByte(static_cast<std::int32_t>(std::min<std::int64_t>(Position, s.Doc.Size() - 1)),
-                           WasInCharArea, false);
+    s.Geo.SetCursorToByte(
+        static_cast<std::int32_t>(std::min<std::int64_t>(Position, s.Doc.Size() - 1)),
+        WasInCharArea, false);
 }
 
 void TAction::SetDoActionCursorPos(TEditorState& s) {

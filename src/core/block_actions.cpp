@@ -282,8 +282,7 @@ ReplaceSteps::TOutcome TakeStep(TEditorState& s, const std::vector<TAction*>& se
         return TOutcome::NotInOrder;
     }
     const auto n = static_cast<std::int64_t>(runs.size());
-    if (s.Doc.Size() + n * (inLength - outLength) >
-        TByteDocument::MaxSize) {
+    if (s.Doc.Size() + n * (inLength - outLength) > TByteDocument::MaxSize) {
         return TOutcome::NotInOrder; // one by one, the replacement that does not fit fails
     }
     try {

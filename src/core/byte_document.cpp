@@ -6,6 +6,9 @@
 #include <new>
 #include <utility>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr TRgb MarkColors[7] = {
@@ -48,7 +51,16 @@ TRgb MarkCursorColor(std::uint8_t code) {
 // of its subtree, so a position is found, and a chunk put in or taken out, in O(log n) steps.
 // Priorities come from a fixed-seed generator, so every run builds the same shapes.
 
+// One mapping that the chunks of a load share, so that a gigabyte is not 65536 allocations. A
+// chunk that leaves it gives its pages back at once; the mapping goes with its last chunk.
+struct TSlab {
+    std::uint8_t* Base;
+    std::size_t Bytes;
+    std::int64_t Users;
+};
+
 struct TChunk {
+    TSlab* Slab = nullptr; // where Bytes lies in a slab; otherwise Bytes is its own block
     TChunk* Left = nullptr;
     TChunk* Right = nullptr;
     std::int64_t Total = 0; // bytes of the subtree
@@ -106,9 +118,63 @@ public:
         if (c->Marks != nullptr) {
             MarkBytes -= c->Capacity;
         }
-        std::free(c->Bytes);
+        ReleaseBytes(c);
         std::free(c->Marks);
         delete c;
+    }
+    static void ReleaseBytes(TChunk* c) {
+        TSlab* slab = c->Slab;
+        if (slab == nullptr) {
+            std::free(c->Bytes);
+            return;
+        }
+        c->Slab = nullptr;
+        if (--slab->Users == 0) {
+            ::munmap(slab->Base, slab->Bytes);
+            delete slab;
+            return;
+        }
+        static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto from = reinterpret_cast<std::uintptr_t>(c->Bytes);
+        if (from % page == 0 && static_cast<std::uintptr_t>(c->Capacity) % page == 0) {
+            ::madvise(c->Bytes, static_cast<std::size_t>(c->Capacity), MADV_DONTNEED);
+        }
+    }
+    // count chunks of capacity chunkSize each in one slab. Throws std::bad_alloc.
+    std::vector<TChunk*> NewSlabChunks(std::int64_t count, std::int64_t chunkSize) {
+        const auto bytes = static_cast<std::size_t>(count * chunkSize);
+        void* base =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        auto* slab = new (std::nothrow) TSlab{static_cast<std::uint8_t*>(base), bytes, 0};
+        std::vector<TChunk*> made;
+        try {
+            if (slab == nullptr) {
+                throw std::bad_alloc();
+            }
+            made.reserve(static_cast<std::size_t>(count));
+            for (std::int64_t i = 0; i < count; ++i) {
+                auto* c = new TChunk;
+                c->Slab = slab;
+                ++slab->Users;
+                c->Bytes = slab->Base + i * chunkSize;
+                c->Capacity = static_cast<std::int32_t>(chunkSize);
+                c->Priority = NextPriority();
+                made.push_back(c);
+            }
+        } catch (...) {
+            for (TChunk* c : made) {
+                FreeChunk(c);
+            }
+            if (made.empty()) {
+                ::munmap(base, bytes);
+                delete slab;
+            }
+            throw;
+        }
+        return made;
     }
     void FreeTree(TChunk* c) {
         // Iterative, so that no shape of tree can exhaust the stack.
@@ -135,7 +201,8 @@ public:
             return;
         }
         Ask(static_cast<std::size_t>(c->Capacity));
-        c->Marks = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(c->Capacity), 1));
+        c->Marks =
+            static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(c->Capacity), 1));
         if (c->Marks == nullptr) {
             throw std::bad_alloc();
         }
@@ -156,11 +223,22 @@ public:
             return;
         }
         const auto bytes = static_cast<std::size_t>(n);
-        void* b = std::realloc(c->Bytes, bytes);
-        if (b == nullptr) {
-            throw std::bad_alloc();
+        if (c->Slab != nullptr) {
+            // A chunk in a slab moves out into a block of its own.
+            void* b = std::malloc(bytes);
+            if (b == nullptr) {
+                throw std::bad_alloc();
+            }
+            std::memcpy(b, c->Bytes, static_cast<std::size_t>(c->Length));
+            ReleaseBytes(c);
+            c->Bytes = static_cast<std::uint8_t*>(b);
+        } else {
+            void* b = std::realloc(c->Bytes, bytes);
+            if (b == nullptr) {
+                throw std::bad_alloc();
+            }
+            c->Bytes = static_cast<std::uint8_t*>(b);
         }
-        c->Bytes = static_cast<std::uint8_t*>(b);
         if (c->Marks != nullptr) {
             void* m = std::realloc(c->Marks, bytes);
             if (m == nullptr) {
@@ -384,7 +462,8 @@ bool TSpanCursor::Next(TSpan& s) {
     const TChunk* c = Current;
     if (!Backward) {
         const std::int64_t off = First ? Cut - Start : 0;
-        s = {Start + off, c->Length - off, c->Bytes + off, c->Marks != nullptr ? c->Marks + off : nullptr};
+        s = {Start + off, c->Length - off, c->Bytes + off,
+             c->Marks != nullptr ? c->Marks + off : nullptr};
         // The next chunk: the leftmost of the right subtree, or the nearest ancestor waiting.
         Start += c->Length;
         const TChunk* n = c->Right;
@@ -444,14 +523,7 @@ std::vector<TContents::TRoom> TContents::Reserve(std::int64_t atMost) {
     const std::int64_t chunkSize = Tree->ChunkSize;
     const std::int64_t count = (atMost + chunkSize - 1) / chunkSize;
     Tree->Ask(static_cast<std::size_t>(count * chunkSize));
-    try {
-        for (std::int64_t i = 0; i < count; ++i) {
-            Pending.push_back(Tree->NewChunk(chunkSize));
-        }
-    } catch (...) {
-        ReleasePending();
-        throw;
-    }
+    Pending = Tree->NewSlabChunks(count, chunkSize);
     std::int64_t left = atMost;
     for (TChunk* c : Pending) {
         const std::int64_t length = std::min(left, chunkSize);
@@ -645,10 +717,10 @@ template <class F> void EachChunkPart(const TChunkTree& t, std::int64_t p, std::
 } // namespace
 
 void TByteDocument::Overwrite(std::int64_t p, const std::uint8_t* bytes, std::int64_t n) {
-    EachChunkPart(*Tree, p, n, [&](TChunk* c, std::int64_t off, std::int64_t length,
-                                   std::int64_t at) {
-        std::memcpy(c->Bytes + off, bytes + (at - p), static_cast<std::size_t>(length));
-    });
+    EachChunkPart(
+        *Tree, p, n, [&](TChunk* c, std::int64_t off, std::int64_t length, std::int64_t at) {
+            std::memcpy(c->Bytes + off, bytes + (at - p), static_cast<std::size_t>(length));
+        });
 }
 
 void TByteDocument::Insert(std::int64_t p, const std::uint8_t* bytes, const std::uint8_t* marks,
@@ -670,8 +742,10 @@ void TByteDocument::Insert(std::int64_t p, const std::uint8_t* bytes, const std:
         const std::int64_t off = p - start;
         const std::int64_t needed = c->Length + n;
         if (needed > c->Capacity) {
-            const std::int64_t capacity = std::min(t.ChunkSize, std::max(needed, 2 * std::int64_t{c->Capacity}));
-            t.Ask(static_cast<std::size_t>((capacity - c->Capacity) * (c->Marks != nullptr ? 2 : 1)));
+            const std::int64_t capacity =
+                std::min(t.ChunkSize, std::max(needed, 2 * std::int64_t{c->Capacity}));
+            t.Ask(
+                static_cast<std::size_t>((capacity - c->Capacity) * (c->Marks != nullptr ? 2 : 1)));
             t.Grow(c, capacity);
         }
         if (marked) {
@@ -702,8 +776,7 @@ void TByteDocument::Insert(std::int64_t p, const std::uint8_t* bytes, const std:
         t.FillChunks(made, bytes, marks);
         if (tail > 0) {
             tailChunk = t.NewChunks(tail);
-            t.FillChunks(tailChunk, c->Bytes + off,
-                         c->Marks != nullptr ? c->Marks + off : nullptr);
+            t.FillChunks(tailChunk, c->Bytes + off, c->Marks != nullptr ? c->Marks + off : nullptr);
         }
     } catch (...) {
         for (TChunk* m : made) {
@@ -727,8 +800,8 @@ void TByteDocument::Insert(std::int64_t p, const std::uint8_t* bytes, const std:
     t.Root = TChunkTree::Merge(TChunkTree::Merge(l, t.Build(made)), r);
 }
 
-void TByteDocument::InsertRepeated(std::int64_t p, const std::uint8_t* pattern,
-                                   std::int64_t length, std::int64_t count) {
+void TByteDocument::InsertRepeated(std::int64_t p, const std::uint8_t* pattern, std::int64_t length,
+                                   std::int64_t count) {
     if (count <= 0 || length <= 0 || p < 0 || p > Size()) {
         return;
     }
@@ -747,7 +820,8 @@ void TByteDocument::InsertRepeated(std::int64_t p, const std::uint8_t* pattern,
     std::int64_t done = 0;
     try {
         while (done < count) {
-            const std::int64_t k = std::min<std::int64_t>(static_cast<std::int64_t>(run.size()), count - done);
+            const std::int64_t k =
+                std::min<std::int64_t>(static_cast<std::int64_t>(run.size()), count - done);
             Insert(p + done, run.data(), nullptr, k);
             done += k;
         }
@@ -903,10 +977,26 @@ void TByteDocument::ExchangeRuns(
     }
     std::vector<TChunk*> chunks;
     t.InOrder(chunks);
+    if (chunks.empty()) {
+        // Runs that put bytes into an empty document need a chunk to go to.
+        t.Ask(static_cast<std::size_t>(std::max<std::int64_t>(newSize, 1)));
+        TChunk* c = t.NewChunk(std::max<std::int64_t>(newSize, 1));
+        c->Length = 0;
+        chunks.push_back(c);
+        t.Root = c;
+        TChunkTree::Update(c);
+    }
     std::vector<std::int64_t> starts(chunks.size() + 1, 0);
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         starts[i + 1] = starts[i] + chunks[i]->Length;
     }
+    // A run of nothing at the very end belongs to the last chunk.
+    const auto chunkOf = [&](std::size_t from, std::int64_t q) {
+        while (from + 1 < chunks.size() && starts[from + 1] <= q) {
+            ++from;
+        }
+        return from;
+    };
     // Every chunk is rewritten on its own: a run belongs to the chunk its first byte is in,
     // and the bytes of a run that reach into the following chunks are taken out of those.
     // First pass: the new length of each chunk, and the memory it needs.
@@ -920,9 +1010,7 @@ void TByteDocument::ExchangeRuns(
     {
         std::size_t ci = 0;
         positions([&](std::int64_t, std::int64_t q) {
-            while (starts[ci + 1] <= q) {
-                ++ci;
-            }
+            ci = chunkOf(ci, q);
             touched[ci] = 1;
             newLengths[ci] += newLength;
             // The old bytes come out of every chunk they lie in.
@@ -936,7 +1024,8 @@ void TByteDocument::ExchangeRuns(
                 const std::int64_t upto = std::min(end, starts[cj + 1]);
                 newLengths[cj] -= upto - from;
                 touched[cj] = 1;
-                if (chunks[cj]->Marks != nullptr && from < q + kept && chunks[ci]->Marks == nullptr) {
+                if (chunks[cj]->Marks != nullptr && from < q + kept &&
+                    chunks[ci]->Marks == nullptr) {
                     needsMarks[ci] = 1; // kept codes come from a marked neighbour
                 }
                 from = upto;
@@ -996,7 +1085,8 @@ void TByteDocument::ExchangeRuns(
         written = 0;
     };
     // Appends len bytes to the open chunk, with their codes (nullptr: unmarked).
-    const auto append = [&](const std::uint8_t* bytes, const std::uint8_t* codes, std::int64_t len) {
+    const auto append = [&](const std::uint8_t* bytes, const std::uint8_t* codes,
+                            std::int64_t len) {
         TChunk* c = chunks[current];
         std::memcpy(c->Bytes + written, bytes, static_cast<std::size_t>(len));
         if (c->Marks != nullptr) {
@@ -1021,7 +1111,8 @@ void TByteDocument::ExchangeRuns(
             const std::int64_t a = std::max(from, starts[j]) - starts[j];
             const std::int64_t b = std::min(to, starts[j + 1]) - starts[j];
             if (b > a) {
-                append(oldBytes.data() + a, oldMarks.empty() ? nullptr : oldMarks.data() + a, b - a);
+                append(oldBytes.data() + a, oldMarks.empty() ? nullptr : oldMarks.data() + a,
+                       b - a);
             }
         }
     };
@@ -1029,9 +1120,7 @@ void TByteDocument::ExchangeRuns(
     std::size_t ci = 0;
     positions([&](std::int64_t i, std::int64_t q) {
         emitOld(cursor, q);
-        while (starts[ci + 1] <= q) {
-            ++ci;
-        }
+        ci = chunkOf(ci, q);
         open(ci);
         bool anyKept = false;
         std::size_t cj = ci;
@@ -1041,7 +1130,8 @@ void TByteDocument::ExchangeRuns(
             }
             std::uint8_t code = 0;
             if (cj == ci) {
-                code = oldMarks.empty() ? 0 : oldMarks[static_cast<std::size_t>(q + k - starts[ci])];
+                code =
+                    oldMarks.empty() ? 0 : oldMarks[static_cast<std::size_t>(q + k - starts[ci])];
             } else if (chunks[cj]->Marks != nullptr) {
                 code = chunks[cj]->Marks[q + k - starts[cj]];
             }
@@ -1053,7 +1143,8 @@ void TByteDocument::ExchangeRuns(
             std::memcpy(c->Bytes + written, bytesOf(i), static_cast<std::size_t>(newLength));
             if (c->Marks != nullptr) {
                 std::memcpy(c->Marks + written, keptCodes.data(), static_cast<std::size_t>(kept));
-                std::memset(c->Marks + written + kept, 0, static_cast<std::size_t>(newLength - kept));
+                std::memset(c->Marks + written + kept, 0,
+                            static_cast<std::size_t>(newLength - kept));
             }
             written += newLength;
         }

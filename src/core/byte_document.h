@@ -85,7 +85,8 @@ private:
 class TByteDocument {
 public:
     // The largest document the editor takes.
-    static constexpr std::int32_t MaxSize = std::numeric_limits<std::int32_t>::max() / 65536 * 65536;
+    static constexpr std::int32_t MaxSize =
+        std::numeric_limits<std::int32_t>::max() / 65536 * 65536;
 
     TByteDocument();
     ~TByteDocument();
@@ -147,10 +148,11 @@ public:
     // (bytesOf(i)) come in. The first min(oldLength, newLength) positions of a run keep their
     // marks, gained positions are unmarked. positions(f) calls f(i, position) for i = 0 .. n-1
     // in ascending order. Linear in the document however many runs there are.
-    void ExchangeRuns(const std::function<void(const std::function<void(std::int64_t,
-                                                                        std::int64_t)>&)>& positions,
-                      std::int64_t n, std::int64_t oldLength, std::int64_t newLength,
-                      const std::function<const std::uint8_t*(std::int64_t)>& bytesOf);
+    void
+    ExchangeRuns(const std::function<void(const std::function<void(std::int64_t, std::int64_t)>&)>&
+                     positions,
+                 std::int64_t n, std::int64_t oldLength, std::int64_t newLength,
+                 const std::function<const std::uint8_t*(std::int64_t)>& bytesOf);
 
     // Empty contents that Adopt can take (same memory rules and allocation hook).
     TContents NewContents() const;

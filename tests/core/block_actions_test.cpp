@@ -150,16 +150,17 @@ TEST_F(BlockActions, MemoryFailuresRestoreReportAndForget) {
         {"undo delete bytes", LangEnglish,
          [](BlockActions& t) {
              t.Load(Bytes(65540, 4));
-             t.DeleteBytes(0, 10);
+             t.DeleteBytes(0, 20000); // more than the room the deletion leaves behind
              t.RefuseAllocations();
              t.Actions.Undo();
          },
-         Bytes(65530, 4),
+         Bytes(45540, 4),
          "Operation failed! Possible reason: Not enough memory. Please close this application."},
         {"replace growing",
          LangGerman,
          [](BlockActions& t) {
-             t.Doc.AllocationHook = [](std::size_t n) { return n < 100000; };
+             // The action's two copies are granted, the document's growth is not.
+             t.Doc.AllocationHook = [asked = 0](std::size_t) mutable { return ++asked <= 2; };
              EXPECT_FALSE(t.Replace(1, 1, Bytes(70000, 1)));
          },
          {1, 2, 3},
@@ -176,8 +177,8 @@ TEST_F(BlockActions, MemoryFailuresRestoreReportAndForget) {
          "Operation failed! Possible reason: Not enough memory. Close application!"},
     };
     for (const Failure& c : cases) {
+        Doc.AllocationHook = nullptr; // the previous case may have refused everything
         Load({1, 2, 3});
-        Doc.AllocationHook = nullptr;
         Host.Messages.clear();
         State.Language = c.language;
         InsertBytes(3, 0, {1}); // an earlier step that must be forgotten too

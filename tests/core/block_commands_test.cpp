@@ -405,6 +405,7 @@ TEST_P(TooLarge, ShowsTheMemoryMessageAndLeavesTheDocument) {
     Cmd.DeleteBytesMainMenuItemClick();
     const Bytes before = DataBytes();
     const Bytes marksBefore = MarkCodes();
+    const std::int64_t markMemoryBefore = Doc.MarkMemory();
     ASSERT_EQ(Doc.Size(), SmallSize);
 
     // No test may take gigabytes: anything beyond 64 KiB is refused.
@@ -427,7 +428,7 @@ TEST_P(TooLarge, ShowsTheMemoryMessageAndLeavesTheDocument) {
     EXPECT_EQ(DataBytes(), before);
     EXPECT_EQ(MarkCodes(), marksBefore);
     EXPECT_EQ(Doc.ChangeCount(), 1);
-    EXPECT_EQ(Doc.MarkMemory(), 0);
+    EXPECT_EQ(Doc.MarkMemory(), markMemoryBefore); // nothing made for the run stays
     EXPECT_EQ(Host.Refreshes, 2);
     if (c.RefusedUpFront) {
         EXPECT_EQ(largestAsked, 0u) << "nothing may be tried for a run that cannot fit";

@@ -40,7 +40,8 @@ void ExpectSame(const TByteDocument& d, const TModel& m, std::mt19937_64& rng) {
     ASSERT_EQ(d.MarksOf(0, size), m.Marks);
     // Forward and backward walks over a random range: contiguous, cut to the range, in order.
     const std::int64_t from = size > 0 ? static_cast<std::int64_t>(rng() % (size + 1)) : 0;
-    const std::int64_t to = from + (size > from ? static_cast<std::int64_t>(rng() % (size - from + 1)) : 0);
+    const std::int64_t to =
+        from + (size > from ? static_cast<std::int64_t>(rng() % (size - from + 1)) : 0);
     std::int64_t next = from;
     d.Forward(from, to, [&](const TSpan& s) {
         EXPECT_EQ(s.Position, next);
@@ -94,7 +95,9 @@ TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
     const std::uint64_t seed = EnvNumber("VKO_STORE_SEED", 20261213);
     const std::uint64_t steps = EnvNumber("VKO_STORE_STEPS", 4000);
     SCOPED_TRACE("seed " + std::to_string(seed) + " (set VKO_STORE_SEED to repeat)");
-    for (const std::int64_t chunk : {std::int64_t{1}, std::int64_t{7}, std::int64_t{64}}) {
+    // 4096: whole pages, which a chunk leaving a loaded slab gives back to the system.
+    for (const std::int64_t chunk :
+         {std::int64_t{1}, std::int64_t{7}, std::int64_t{64}, std::int64_t{4096}}) {
         SCOPED_TRACE("chunk size " + std::to_string(chunk));
         std::mt19937_64 rng(seed + static_cast<std::uint64_t>(chunk));
         TByteDocument d;
@@ -112,12 +115,15 @@ TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
                 case 1:
                     return limit;
                 case 2:
-                    return std::min(limit, static_cast<std::int64_t>(rng() % (limit / chunk + 1)) * chunk);
+                    return std::min(limit,
+                                    static_cast<std::int64_t>(rng() % (limit / chunk + 1)) * chunk);
                 default:
                     return static_cast<std::int64_t>(rng() % (limit + 1));
                 }
             };
-            const auto length = [&]() { return static_cast<std::int64_t>(rng() % (3 * chunk + 3)); };
+            const auto length = [&]() {
+                return static_cast<std::int64_t>(rng() % (3 * chunk + 3));
+            };
             refuse = rng() % 8 == 0;
             const TModel before = m;
             bool threw = false;
@@ -128,9 +134,11 @@ TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
                     const std::int64_t p = position(size);
                     const TBytes b = RandomBytes(rng, length(), false);
                     const bool withMarks = rng() % 2 == 0;
-                    const TBytes k = withMarks ? RandomBytes(rng, static_cast<std::int64_t>(b.size()), true)
-                                               : TBytes(b.size(), 0);
-                    d.Insert(p, b.data(), withMarks ? k.data() : nullptr, static_cast<std::int64_t>(b.size()));
+                    const TBytes k =
+                        withMarks ? RandomBytes(rng, static_cast<std::int64_t>(b.size()), true)
+                                  : TBytes(b.size(), 0);
+                    d.Insert(p, b.data(), withMarks ? k.data() : nullptr,
+                             static_cast<std::int64_t>(b.size()));
                     m.Bytes.insert(m.Bytes.begin() + p, b.begin(), b.end());
                     m.Marks.insert(m.Marks.begin() + p, k.begin(), k.end());
                     break;
@@ -180,23 +188,30 @@ TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
                 }
                 case 6: { // a repeated pattern
                     const std::int64_t p = position(size);
-                    const TBytes pattern = RandomBytes(rng, 1 + static_cast<std::int64_t>(rng() % 5), false);
+                    const TBytes pattern =
+                        RandomBytes(rng, 1 + static_cast<std::int64_t>(rng() % 5), false);
                     const std::int64_t count = length();
-                    d.InsertRepeated(p, pattern.data(), static_cast<std::int64_t>(pattern.size()), count);
+                    d.InsertRepeated(p, pattern.data(), static_cast<std::int64_t>(pattern.size()),
+                                     count);
                     TBytes run(static_cast<std::size_t>(count));
                     for (std::int64_t i = 0; i < count; ++i) {
-                        run[static_cast<std::size_t>(i)] = pattern[static_cast<std::size_t>(i) % pattern.size()];
+                        run[static_cast<std::size_t>(i)] =
+                            pattern[static_cast<std::size_t>(i) % pattern.size()];
                     }
                     m.Bytes.insert(m.Bytes.begin() + p, run.begin(), run.end());
                     m.Marks.insert(m.Marks.begin() + p, run.size(), 0);
                     break;
                 }
                 case 7: { // an exchange of runs at ascending places
-                    const std::int64_t oldLength = 1 + static_cast<std::int64_t>(rng() % 4);
+                    // Runs of nothing (an undone replacement by nothing) may stand at the
+                    // very end, and in an empty document.
+                    const std::int64_t oldLength = static_cast<std::int64_t>(rng() % 4);
                     const std::int64_t newLength = static_cast<std::int64_t>(rng() % 5);
                     std::vector<std::int64_t> places;
-                    for (std::int64_t q = static_cast<std::int64_t>(rng() % 3); q + oldLength <= size;
-                         q += oldLength + static_cast<std::int64_t>(rng() % (2 * chunk + 2))) {
+                    for (std::int64_t q = static_cast<std::int64_t>(rng() % 3);
+                         q + oldLength <= size;
+                         q += std::max<std::int64_t>(oldLength, 1) +
+                              static_cast<std::int64_t>(rng() % (2 * chunk + 2))) {
                         places.push_back(q);
                     }
                     std::vector<TBytes> news;
@@ -227,14 +242,16 @@ TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
                     if (rng() % 4 != 0) {
                         break; // rarely: it throws most of the history away
                     }
-                    const TBytes b = RandomBytes(rng, static_cast<std::int64_t>(rng() % (8 * chunk + 8)), false);
+                    const TBytes b =
+                        RandomBytes(rng, static_cast<std::int64_t>(rng() % (8 * chunk + 8)), false);
                     const bool keep = rng() % 2 == 0;
                     TContents c = d.NewContents();
                     c.Append(b.data(), static_cast<std::int64_t>(b.size()));
                     d.Adopt(std::move(c), keep);
                     TBytes codes(b.size(), 0);
                     if (keep) {
-                        std::copy_n(m.Marks.begin(), std::min(m.Marks.size(), b.size()), codes.begin());
+                        std::copy_n(m.Marks.begin(), std::min(m.Marks.size(), b.size()),
+                                    codes.begin());
                     }
                     m.Bytes = b;
                     m.Marks = codes;
@@ -307,7 +324,8 @@ TEST(ByteDocumentStore, MarksStayUnallocatedWhereNothingIsMarked) {
     EXPECT_LE(d.MarkMemory(), TByteDocument::DefaultChunkSize);
     EXPECT_EQ(d.MarkAt(d.Size() - 3), mcBlue);
     d.SetMark(d.Size() - 3, mcNone);
-    d.FillMarks(d.Size() - TByteDocument::DefaultChunkSize * 2, TByteDocument::DefaultChunkSize * 2, 0);
+    d.FillMarks(d.Size() - TByteDocument::DefaultChunkSize * 2, TByteDocument::DefaultChunkSize * 2,
+                0);
     EXPECT_EQ(d.MarkMemory(), 0);
 }
 

@@ -142,16 +142,12 @@ private:
     int LinesOnPage = 0;
 };
 
-// A listing of data and marks in hexadecimal mode, as the print command would make it for a
+// A listing of a document in hexadecimal mode, as the print command would make it for a
 // document of that name, with a fixed date.
-inline TPrintListing HexListing(const std::vector<std::uint8_t>& data,
-                                const std::vector<std::uint8_t>& marks,
-                                const std::u16string& name) {
+inline TPrintListing HexListing(const TByteDocument& doc, const std::u16string& name) {
     TPrintListing l;
-    l.Data = data.data();
-    l.Marks = marks.data();
-    l.Size = static_cast<std::int64_t>(data.size());
-    l.LineCount = static_cast<std::int32_t>((l.Size + 15) / 16);
+    l.Document = &doc;
+    l.LineCount = static_cast<std::int32_t>((l.Size() + 15) / 16);
     l.AddressDigits = TGridGeometry::AddressDigitsFor(l.LineCount, 16);
     l.DocumentName = name;
     l.DateText = u"03.02.2025 14:05:09";
