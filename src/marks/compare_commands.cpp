@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
 #include <vector>
 
 namespace {
@@ -129,7 +128,6 @@ void TCompareCommands::CompareMenuItemClick() {
     TProgressSteps progress(host, size, 0);
     std::vector<std::uint8_t> codes(block.size());
     bool ok = true;
-    bool refused = false; // memory for marks
     bool ended = false;
     for (std::int64_t from = 0; from < size;) {
         progress.Pass(from);
@@ -169,11 +167,8 @@ void TCompareCommands::CompareMenuItemClick() {
             }
             std::fill(codes.begin() + common, codes.begin() + n, mcYellow);
             // Marks are made only for the chunks where bytes differ.
-            try {
-                batch.Assign(static_cast<std::int32_t>(from), codes.data(),
-                             static_cast<std::int32_t>(n));
-            } catch (const std::bad_alloc&) {
-                refused = true;
+            if (!batch.Assign(static_cast<std::int32_t>(from), codes.data(),
+                              static_cast<std::int32_t>(n))) {
                 break;
             }
         }
@@ -184,7 +179,7 @@ void TCompareCommands::CompareMenuItemClick() {
     State.Actions.UpdateView();
     host.InvalidateView();
     host.PaintPendingUpdates();
-    if (refused) {
+    if (batch.Failed()) {
         ShowMemoryError(State, MemoryText::FailedDe, MemoryText::FailedEn);
     } else if (!ok) {
         readFailed();

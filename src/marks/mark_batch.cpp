@@ -32,17 +32,29 @@ void ReleaseIfUnmarked(TByteDocument& d, std::int64_t p) {
 TMarkBatch::TMarkBatch(TEditorState& state, std::uint8_t kind, std::int32_t group, bool inCharArea)
     : State(state), Kind(kind), Group(group), InCharArea(inCharArea) {}
 
-void TMarkBatch::Set(std::int32_t p, std::uint8_t code) {
+bool TMarkBatch::Set(std::int32_t p, std::uint8_t code) {
+    if (IsFailed) {
+        return false;
+    }
     TByteDocument& d = State.Doc;
     const std::uint8_t prev = d.MarkAt(p);
     if (prev != code) {
-        d.SetMark(p, code); // first: a refusal records nothing
+        try {
+            d.SetMark(p, code);
+        } catch (const std::bad_alloc&) {
+            IsFailed = true;
+            return false;
+        }
         Newest.Push({p, prev, code});
         ++Total;
     }
+    return true;
 }
 
 void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
+    if (IsFailed) {
+        return;
+    }
     TByteDocument& d = State.Doc;
     // One walk counts the marks and finds the first and the last; spans without marks have
     // nothing to clear.
@@ -92,7 +104,20 @@ void TMarkBatch::Clear(std::int32_t from, std::int32_t to) {
     Total += count;
 }
 
-void TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32_t n) {
+bool TMarkBatch::Assign(std::int32_t from, const std::uint8_t* codes, std::int32_t n) {
+    if (IsFailed) {
+        return false;
+    }
+    try {
+        Apply(from, codes, n);
+    } catch (const std::bad_alloc&) {
+        IsFailed = true;
+        return false;
+    }
+    return true;
+}
+
+void TMarkBatch::Apply(std::int32_t from, const std::uint8_t* codes, std::int32_t n) {
     TByteDocument& d = State.Doc;
     const std::int64_t end = std::int64_t{from} + n;
     const auto codesAt = [&](std::int64_t p) { return codes + (p - from); };

@@ -139,23 +139,19 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
     };
     std::vector<std::uint8_t> block(static_cast<std::size_t>(ReadBlock));
     bool ok = true;
-    bool refused = false; // memory for marks: the reading stops
-    try {
-        bool ended = false;
-        while (!ended && !decoder.Stopped()) {
-            const std::int64_t n = file.Read(block.data(), ReadBlock, Faults);
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            decoder.Feed(block.data(), static_cast<std::size_t>(n), &progress, assign);
-            ended = n < ReadBlock;
+    bool ended = false;
+    // Memory for marks refused: the reading stops.
+    while (!ended && !decoder.Stopped() && !batch.Failed()) {
+        const std::int64_t n = file.Read(block.data(), ReadBlock, Faults);
+        if (n < 0) {
+            ok = false;
+            break;
         }
-        decoder.Finish(assign);
-    } catch (const std::bad_alloc&) {
-        refused = true;
+        decoder.Feed(block.data(), static_cast<std::size_t>(n), &progress, assign);
+        ended = n < ReadBlock;
     }
-    if (ok && !refused) {
+    decoder.Finish(assign);
+    if (ok && !batch.Failed()) {
         // Positions no run reached lose their marks.
         progress.SetRule(TProgressSteps::TRule::Round, decoder.End());
         for (std::int64_t from = decoder.End(); from < size;) {
@@ -168,7 +164,7 @@ bool TMarksFileCommands::ReadMarks(const std::string& name) {
     // What was read before a failure stays, as one undo step.
     batch.Commit();
     progress.Clear();
-    if (refused) {
+    if (batch.Failed()) {
         ShowMemoryError(State, MemoryText::FailedDe, MemoryText::FailedEn);
         return false;
     }

@@ -783,21 +783,27 @@ std::int64_t Find(TPath path, const std::uint8_t* data, std::int64_t size,
 
 // --- the search through a document's spans ---
 
-// The spans met by a search, upwards or downwards, walked by a cursor of the document. The
-// span last met is kept, so that a search that starts again inside it or beyond it (the next of
-// successive searches) walks on from there instead of finding its way down the tree again.
+// The spans met by a search, upwards or downwards. The first is looked up in the tree; a search
+// that goes on past it walks on with a cursor of the document, a few steps a span. The span last
+// met is kept, so that a search that starts again inside it or beyond it (the next of successive
+// searches) goes on from there instead of finding its way down the tree again.
 class TUpSpans {
 public:
     explicit TUpSpans(const TByteDocument& doc) : Doc(doc) {}
     // The span from p to the end of its run; Length 0 beyond the document.
     TSpan From(std::int64_t p) {
-        if (!Cursor || p < Kept.Position) {
-            Cursor.emplace(Doc, p, false);
-            Kept = TSpan{};
+        if (Kept.Length == 0 || p < Kept.Position) {
+            Cursor.reset();
+            Kept = Doc.SpanFrom(p);
+            return Kept.Length > 0 ? Kept : TSpan{};
         }
         while (p >= Kept.End()) {
+            if (!Cursor) {
+                Cursor.emplace(Doc, Kept.End(), false);
+            }
             if (!Cursor->Next(Kept)) {
                 Cursor.reset();
+                Kept = TSpan{};
                 return TSpan{};
             }
         }
@@ -816,13 +822,18 @@ public:
     explicit TDownSpans(const TByteDocument& doc) : Doc(doc) {}
     // The span from the start of its run up to (not including) p; Length 0 for p <= 0.
     TSpan To(std::int64_t p) {
-        if (!Cursor || p > Kept.End()) {
-            Cursor.emplace(Doc, p, true);
-            Kept = TSpan{p, 0, nullptr, nullptr};
+        if (Kept.Length == 0 || p > Kept.End()) {
+            Cursor.reset();
+            Kept = Doc.SpanTo(p);
+            return Kept.Length > 0 ? Kept : TSpan{};
         }
         while (p <= Kept.Position) {
+            if (!Cursor) {
+                Cursor.emplace(Doc, Kept.Position, true);
+            }
             if (!Cursor->Next(Kept)) {
                 Cursor.reset();
+                Kept = TSpan{};
                 return TSpan{};
             }
         }

@@ -285,22 +285,25 @@ TEST(MarkBatch, MarkingRefusedMemoryIsReportedAndLeavesDocumentAndHistoryAlike) 
         f.OpenMarks(name);
     };
     // Placing marks one at a time, and a run of codes, as find and mark does: the refused call
-    // changes nothing, and what was applied before it is committed.
+    // changes nothing, nor does any after it, and what was applied before it is committed.
     const auto set = [](TMarksFixture& f) {
         TMarkBatch batch(f.State, akMark, f.State.NextGroup());
-        batch.Set(10, mcRed);
-        batch.Set(200, mcNone);
-        EXPECT_THROW(batch.Set(500, mcRed), std::bad_alloc);
+        EXPECT_TRUE(batch.Set(10, mcRed));
+        EXPECT_TRUE(batch.Set(200, mcNone));
+        EXPECT_FALSE(batch.Set(500, mcRed));
+        EXPECT_TRUE(batch.Failed());
+        EXPECT_FALSE(batch.Set(11, mcRed)); // marks for 11 exist, but the batch has stopped
         batch.Commit();
     };
     const auto assign = [](TMarksFixture& f) {
         TMarkBatch batch(f.State, akMark, f.State.NextGroup());
         const Bytes zero(1, mcNone);
-        batch.Assign(200, zero.data(), 1);
+        EXPECT_TRUE(batch.Assign(200, zero.data(), 1));
         // Marks for 10 can be had, those for 500 not: 10 is given back unmarked.
         Bytes codes(990, mcNone);
         codes[0] = codes[490] = codes[890] = mcRed;
-        EXPECT_THROW(batch.Assign(10, codes.data(), 990), std::bad_alloc);
+        EXPECT_FALSE(batch.Assign(10, codes.data(), 990));
+        EXPECT_TRUE(batch.Failed());
         EXPECT_EQ(f.Doc.MarkMemory(), 0);
         batch.Commit();
     };
