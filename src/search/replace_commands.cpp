@@ -202,15 +202,9 @@ private:
     // stays, as its step in the history.
     void MarkWithoutPrompts() {
         TMarkBatch batch(S, akMark, Group, Area);
-        bool failed = false;
         // An assignment whose marks cannot be had changes nothing and stops the run.
         const auto assign = [&](std::int64_t from, const std::uint8_t* codes, std::int64_t n) {
-            try {
-                batch.Assign(static_cast<std::int32_t>(from), codes, static_cast<std::int32_t>(n));
-            } catch (const std::bad_alloc&) {
-                failed = true;
-            }
-            return !failed;
+            return batch.Assign(static_cast<std::int32_t>(from), codes, static_cast<std::int32_t>(n));
         };
         if (Backward) {
             const std::vector<std::uint8_t> codes(static_cast<std::size_t>(L), Code);
@@ -261,7 +255,7 @@ private:
         }
         Recorded = Recorded || batch.Count() > 0;
         batch.Commit();
-        if (failed) {
+        if (batch.Failed()) {
             ShowMemoryError(S, MemoryText::FailedDe, MemoryText::FailedEn);
         }
     }
