@@ -204,7 +204,8 @@ private:
         TMarkBatch batch(S, akMark, Group, Area);
         // An assignment whose marks cannot be had changes nothing and stops the run.
         const auto assign = [&](std::int64_t from, const std::uint8_t* codes, std::int64_t n) {
-            return batch.Assign(static_cast<std::int32_t>(from), codes, static_cast<std::int32_t>(n));
+            return batch.Assign(static_cast<std::int32_t>(from), codes,
+                                static_cast<std::int32_t>(n));
         };
         if (Backward) {
             const std::vector<std::uint8_t> codes(static_cast<std::size_t>(L), Code);
