@@ -75,7 +75,11 @@ class TChunkTree {
 public:
     TChunkTree(std::int64_t chunkSize, const std::function<bool(std::size_t)>* hook)
         : ChunkSize(chunkSize), Hook(hook) {}
-    ~TChunkTree() { FreeTree(Root); }
+    ~TChunkTree() {
+        // The whole tree goes: its slabs are unmapped whole, no page is given back one by one.
+        Dropping = true;
+        FreeTree(Root);
+    }
     TChunkTree(const TChunkTree&) = delete;
     TChunkTree& operator=(const TChunkTree&) = delete;
 
@@ -84,6 +88,7 @@ public:
     const std::function<bool(std::size_t)>* Hook;
     std::uint64_t Seed = 0x2545F4914F6CDD1Dull;
     std::int64_t MarkBytes = 0;
+    bool Dropping = false;
 
     static std::int64_t Total(const TChunk* c) { return c != nullptr ? c->Total : 0; }
     static void Update(TChunk* c) { c->Total = Total(c->Left) + c->Length + Total(c->Right); }
@@ -118,11 +123,11 @@ public:
         if (c->Marks != nullptr) {
             MarkBytes -= c->Capacity;
         }
-        ReleaseBytes(c);
+        ReleaseBytes(c, !Dropping);
         std::free(c->Marks);
         delete c;
     }
-    static void ReleaseBytes(TChunk* c) {
+    static void ReleaseBytes(TChunk* c, bool giveBack = true) {
         TSlab* slab = c->Slab;
         if (slab == nullptr) {
             std::free(c->Bytes);
@@ -136,7 +141,7 @@ public:
         }
         static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
         const auto from = reinterpret_cast<std::uintptr_t>(c->Bytes);
-        if (from % page == 0 && static_cast<std::uintptr_t>(c->Capacity) % page == 0) {
+        if (giveBack && from % page == 0 && static_cast<std::uintptr_t>(c->Capacity) % page == 0) {
             ::madvise(c->Bytes, static_cast<std::size_t>(c->Capacity), MADV_DONTNEED);
         }
     }
