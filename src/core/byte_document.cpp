@@ -511,9 +511,32 @@ bool TSpanCursor::Next(TSpan& s) {
 // --- TContents ---
 
 TContents::TContents(std::unique_ptr<TChunkTree> tree) : Tree(std::move(tree)) {}
-TContents::TContents(TContents&&) noexcept = default;
-TContents& TContents::operator=(TContents&&) noexcept = default;
-TContents::~TContents() = default;
+TContents::TContents(TContents&& other) noexcept
+    : Tree(std::move(other.Tree)), Pending(std::move(other.Pending)), Reserved(other.Reserved) {
+    other.Pending.clear();
+    other.Reserved = 0;
+}
+
+TContents& TContents::operator=(TContents&& other) noexcept {
+    if (this != &other) {
+        if (Tree) {
+            ReleasePending();
+        }
+        Tree = std::move(other.Tree);
+        Pending = std::move(other.Pending);
+        Reserved = other.Reserved;
+        other.Pending.clear();
+        other.Reserved = 0;
+    }
+    return *this;
+}
+
+TContents::~TContents() {
+    // Rooms reserved and never committed (a read that failed half-way) go with the contents.
+    if (Tree) {
+        ReleasePending();
+    }
+}
 
 std::int64_t TContents::Size() const {
     return Tree->Size();
