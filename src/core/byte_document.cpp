@@ -548,7 +548,10 @@ std::vector<TContents::TRoom> TContents::Reserve(std::int64_t atMost) {
     if (atMost <= 0) {
         return rooms;
     }
-    const std::int64_t chunkSize = Tree->ChunkSize;
+    // At most 2^18 chunks a reservation (2 GiB in the usual chunks): a claim of gigabytes in a
+    // test's tiny chunks would otherwise cost more in nodes than in bytes.
+    constexpr std::int64_t MostChunks = std::int64_t{1} << 18;
+    const std::int64_t chunkSize = std::max(Tree->ChunkSize, (atMost + MostChunks - 1) / MostChunks);
     const std::int64_t count = (atMost + chunkSize - 1) / chunkSize;
     Tree->Ask(static_cast<std::size_t>(count * chunkSize));
     Pending = Tree->NewSlabChunks(count, chunkSize);
