@@ -428,6 +428,29 @@ public:
 
 // --- TSpanCursor ---
 
+namespace {
+
+// The chunk after one whose subtree on the walking side is child: the nearest one down that
+// subtree (following toward, the side walked from), or the nearest ancestor still waiting.
+template <class TNode>
+TNode* NextInOrder(TNode* child, TChunk* TChunk::*toward, std::vector<TNode*>& pending) {
+    if (child != nullptr) {
+        while (child->*toward != nullptr) {
+            pending.push_back(child);
+            child = child->*toward;
+        }
+        return child;
+    }
+    if (pending.empty()) {
+        return nullptr;
+    }
+    TNode* next = pending.back();
+    pending.pop_back();
+    return next;
+}
+
+} // namespace
+
 TSpanCursor::TSpanCursor(const TByteDocument& d, std::int64_t p, bool backward)
     : Cut(p), Backward(backward) {
     const std::int64_t size = d.Size();
@@ -471,35 +494,11 @@ bool TSpanCursor::Next(TSpan& s) {
              c->Marks != nullptr ? c->Marks + off : nullptr};
         // The next chunk: the leftmost of the right subtree, or the nearest ancestor waiting.
         Start += c->Length;
-        const TChunk* n = c->Right;
-        if (n != nullptr) {
-            while (n->Left != nullptr) {
-                Pending.push_back(n);
-                n = n->Left;
-            }
-            Current = n;
-        } else if (!Pending.empty()) {
-            Current = Pending.back();
-            Pending.pop_back();
-        } else {
-            Current = nullptr;
-        }
+        Current = NextInOrder<const TChunk>(c->Right, &TChunk::Left, Pending);
     } else {
         const std::int64_t length = First ? Cut - Start : c->Length;
         s = {Start, length, c->Bytes, c->Marks};
-        const TChunk* n = c->Left;
-        if (n != nullptr) {
-            while (n->Right != nullptr) {
-                Pending.push_back(n);
-                n = n->Right;
-            }
-            Current = n;
-        } else if (!Pending.empty()) {
-            Current = Pending.back();
-            Pending.pop_back();
-        } else {
-            Current = nullptr;
-        }
+        Current = NextInOrder<const TChunk>(c->Left, &TChunk::Right, Pending);
         if (Current != nullptr) {
             Start -= Current->Length;
         }
@@ -551,7 +550,8 @@ std::vector<TContents::TRoom> TContents::Reserve(std::int64_t atMost) {
     // At most 2^18 chunks a reservation (2 GiB in the usual chunks): a claim of gigabytes in a
     // test's tiny chunks would otherwise cost more in nodes than in bytes.
     constexpr std::int64_t MostChunks = std::int64_t{1} << 18;
-    const std::int64_t chunkSize = std::max(Tree->ChunkSize, (atMost + MostChunks - 1) / MostChunks);
+    const std::int64_t chunkSize =
+        std::max(Tree->ChunkSize, (atMost + MostChunks - 1) / MostChunks);
     const std::int64_t count = (atMost + chunkSize - 1) / chunkSize;
     Tree->Ask(static_cast<std::size_t>(count * chunkSize));
     Pending = Tree->NewSlabChunks(count, chunkSize);
@@ -729,19 +729,7 @@ template <class F> void EachChunkPart(const TChunkTree& t, std::int64_t p, std::
         f(c, off, length, at);
         at += length;
         base += c->Length;
-        TChunk* next = c->Right;
-        if (next != nullptr) {
-            while (next->Left != nullptr) {
-                pending.push_back(next);
-                next = next->Left;
-            }
-            c = next;
-        } else if (!pending.empty()) {
-            c = pending.back();
-            pending.pop_back();
-        } else {
-            c = nullptr;
-        }
+        c = NextInOrder(c->Right, &TChunk::Left, pending);
     }
 }
 
