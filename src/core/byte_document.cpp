@@ -79,6 +79,7 @@ public:
         // The whole tree goes: its slabs are unmapped whole, no page is given back one by one.
         Dropping = true;
         FreeTree(Root);
+        FreeSpareMarks();
     }
     TChunkTree(const TChunkTree&) = delete;
     TChunkTree& operator=(const TChunkTree&) = delete;
@@ -89,6 +90,11 @@ public:
     std::uint64_t Seed = 0x2545F4914F6CDD1Dull;
     std::int64_t MarkBytes = 0;
     bool Dropping = false;
+    // Mark blocks of chunks that were unmarked whole, kept for the next chunks to be marked:
+    // unmarking and marking again then costs neither pages given back and faulted in again
+    // nor zeroing by the system. At most SpareMarkLimit bytes wait; the rest goes back at once.
+    static constexpr std::int64_t SpareMarkLimit = std::int64_t{64} << 20;
+    std::vector<std::uint8_t*> SpareMarks;
 
     static std::int64_t Total(const TChunk* c) { return c != nullptr ? c->Total : 0; }
     static void Update(TChunk* c) { c->Total = Total(c->Left) + c->Length + Total(c->Right); }
@@ -120,11 +126,8 @@ public:
         return c;
     }
     void FreeChunk(TChunk* c) {
-        if (c->Marks != nullptr) {
-            MarkBytes -= c->Capacity;
-        }
+        DropMarks(c);
         ReleaseBytes(c, !Dropping);
-        std::free(c->Marks);
         delete c;
     }
     static void ReleaseBytes(TChunk* c, bool giveBack = true) {
@@ -200,25 +203,53 @@ public:
         }
     }
 
-    // Zeroed marks for a chunk that has none. Throws std::bad_alloc.
-    void MakeMarks(TChunk* c) {
+    // Marks for a chunk that has none, all 0 but for [writtenFrom, writtenTo), which the caller
+    // is about to write whole. Throws std::bad_alloc.
+    void MakeMarks(TChunk* c, std::int64_t writtenFrom = 0, std::int64_t writtenTo = 0) {
         if (c->Marks != nullptr) {
             return;
         }
-        Ask(static_cast<std::size_t>(c->Capacity));
-        c->Marks =
-            static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(c->Capacity), 1));
-        if (c->Marks == nullptr) {
+        const auto capacity = static_cast<std::size_t>(c->Capacity);
+        Ask(capacity);
+        std::uint8_t* m = nullptr;
+        if (c->Capacity == ChunkSize && !SpareMarks.empty()) {
+            m = SpareMarks.back();
+            SpareMarks.pop_back();
+        } else if (writtenFrom >= writtenTo) {
+            m = static_cast<std::uint8_t*>(std::calloc(capacity, 1));
+            writtenFrom = writtenTo = c->Capacity; // fresh zeroed memory: nothing to clear
+        } else {
+            m = static_cast<std::uint8_t*>(std::malloc(capacity));
+        }
+        if (m == nullptr) {
             throw std::bad_alloc();
         }
+        if (writtenFrom >= writtenTo) {
+            writtenFrom = writtenTo = c->Capacity;
+        }
+        std::memset(m, 0, static_cast<std::size_t>(writtenFrom));
+        std::memset(m + writtenTo, 0, capacity - static_cast<std::size_t>(writtenTo));
+        c->Marks = m;
         MarkBytes += c->Capacity;
     }
     void DropMarks(TChunk* c) {
-        if (c->Marks != nullptr) {
-            std::free(c->Marks);
-            c->Marks = nullptr;
-            MarkBytes -= c->Capacity;
+        if (c->Marks == nullptr) {
+            return;
         }
+        if (!Dropping && c->Capacity == ChunkSize &&
+            static_cast<std::int64_t>(SpareMarks.size() + 1) * ChunkSize <= SpareMarkLimit) {
+            SpareMarks.push_back(c->Marks);
+        } else {
+            std::free(c->Marks);
+        }
+        c->Marks = nullptr;
+        MarkBytes -= c->Capacity;
+    }
+    void FreeSpareMarks() {
+        for (std::uint8_t* m : SpareMarks) {
+            std::free(m);
+        }
+        SpareMarks.clear();
     }
 
     // Makes room for at least n bytes (and marks, where the chunk has them); the contents stay.
@@ -621,6 +652,7 @@ void TByteDocument::CheckAllocation(std::size_t n) const {
 
 void TByteDocument::SetChunkSize(std::int64_t n) {
     if (Size() == 0 && n > 0) {
+        Tree->FreeSpareMarks(); // blocks of the old size
         Tree->ChunkSize = std::min<std::int64_t>(n, 1 << 30);
     }
 }
@@ -955,14 +987,15 @@ void TByteDocument::WriteMarks(std::int64_t p, const std::uint8_t* codes, std::i
     });
 }
 
-std::uint8_t* TByteDocument::MarksForWriting(std::int64_t p) {
+std::uint8_t* TByteDocument::MarksForWriting(std::int64_t p, std::int64_t written) {
     std::int64_t start = 0;
     TChunk* c = Tree->Find(p, start);
     if (c == nullptr) {
         return nullptr;
     }
-    Tree->MakeMarks(c);
-    return c->Marks + (p - start);
+    const std::int64_t off = p - start;
+    Tree->MakeMarks(c, off, off + std::clamp<std::int64_t>(written, 0, c->Length - off));
+    return c->Marks + off;
 }
 
 std::int64_t TByteDocument::ClearAllMarks() {

@@ -138,8 +138,9 @@ public:
     template <class Want, class F, class Skip>
     bool EditMarks(std::int64_t from, std::int64_t to, Want&& want, F&& f, Skip&& skip);
     // The writable marks from p to the end of its span, made (all 0) where there were none.
-    // Throws std::bad_alloc.
-    std::uint8_t* MarksForWriting(std::int64_t p);
+    // A caller that writes the first `written` of them whole says so: new marks are then not
+    // cleared there first. Throws std::bad_alloc.
+    std::uint8_t* MarksForWriting(std::int64_t p, std::int64_t written = 0);
     // Releases every mark (all unmarked) and answers how many positions were marked.
     std::int64_t ClearAllMarks();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -13,6 +14,13 @@
 namespace {
 
 constexpr std::size_t MaxKept = TActions::MaxCount;
+
+// Unmarks the whole chunk that holds p, which gives its marks back to the store.
+void UnmarkChunk(TByteDocument& d, std::int64_t p) {
+    const TSpan upTo = d.SpanTo(p + 1); // the start of the chunk up to p
+    const TSpan after = d.SpanFrom(p);  // p to the end of the chunk
+    d.FillMarks(upTo.Position, after.End() - upTo.Position, 0);
+}
 
 // The store gives back the marks of a chunk that is unmarked whole. A range that ends inside a
 // chunk leaves it to this: once no mark of the chunk that holds p is set any more, they go.
@@ -23,7 +31,7 @@ void ReleaseIfUnmarked(TByteDocument& d, std::int64_t p) {
     }
     const TSpan upTo = d.SpanTo(p + 1); // the start of the same chunk up to p
     if (upTo.Marks == nullptr || MarkScan::FindNonZero(upTo.Marks, 0, upTo.Length) < 0) {
-        d.FillMarks(upTo.Position, after.End() - upTo.Position, 0);
+        UnmarkChunk(d, p);
     }
 }
 
@@ -160,29 +168,36 @@ void TMarkBatch::Apply(std::int32_t from, const std::uint8_t* codes, std::int32_
     }
 
     // Marks are made first, only where a code is not 0, so that a refusal changes nothing: the
-    // marks made for it are still all 0 and are given back. Marks changes leave the spans as
-    // they are, so the marks taken for writing stay where they are until all are written.
+    // chunks that had no marks before give back those made for them, not yet written. Marks
+    // changes leave the spans as they are, so the marks taken for writing stay where they are
+    // until all are written.
     std::size_t made = 0;
     try {
         for (; made < Parts.size(); ++made) {
             TPart& part = Parts[made];
             if (part.Unmarked == 0) {
-                part.Writable = d.MarksForWriting(part.Position);
+                part.Writable = d.MarksForWriting(part.Position, part.Length);
             }
         }
     } catch (const std::bad_alloc&) {
         for (std::size_t k = 0; k < made; ++k) {
             if (Parts[k].Marks == nullptr) {
-                ReleaseIfUnmarked(d, Parts[k].Position);
+                UnmarkChunk(d, Parts[k].Position);
             }
         }
         throw;
     }
     std::int64_t count = 0;
     for (const TPart& part : Parts) {
-        if (part.Writable != nullptr) {
-            count += MarkScan::CopyCountingDifferences(part.Writable, codesAt(part.Position), 0,
-                                                       part.Length);
+        if (part.Writable == nullptr) {
+            continue;
+        }
+        const std::uint8_t* c = codesAt(part.Position);
+        if (part.Marks != nullptr) {
+            count += MarkScan::CopyCountingDifferences(part.Writable, c, 0, part.Length);
+        } else { // fresh marks, not cleared: every code not 0 is a change
+            std::memcpy(part.Writable, c, static_cast<std::size_t>(part.Length));
+            count += MarkScan::CountNonZero(c, 0, part.Length);
         }
     }
     // Spans whose marks all go, through the store, which gives the chunks' marks back.

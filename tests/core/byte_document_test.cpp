@@ -263,6 +263,15 @@ TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
                     }
                     const std::int64_t p = std::min(position(size), size - 1);
                     const auto code = static_cast<std::uint8_t>(1 + rng() % 6);
+                    if (rng() % 2 == 0) { // a whole span written, its new marks not cleared
+                        const std::int64_t n = d.SpanFrom(p).Length;
+                        std::uint8_t* w = d.MarksForWriting(p, n);
+                        for (std::int64_t k = 0; k < n; ++k) {
+                            w[k] = static_cast<std::uint8_t>((code + k) % 7);
+                            m.Marks[static_cast<std::size_t>(p + k)] = w[k];
+                        }
+                        break;
+                    }
                     d.EditMarks(
                         p, size, [](const TSpan&) { return true; },
                         [&](TMarkSpan& s) {

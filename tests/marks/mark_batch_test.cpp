@@ -296,13 +296,21 @@ TEST(MarkBatch, MarkingRefusedMemoryIsReportedAndLeavesDocumentAndHistoryAlike) 
         batch.Commit();
     };
     const auto assign = [](TMarksFixture& f) {
+        // A chunk marked and unmarked whole: its marks, old codes still in them, wait in the
+        // store to be used again.
+        auto hook = std::exchange(f.Doc.AllocationHook, {});
+        f.Doc.FillMarks(64, 64, mcBlue);
+        f.Doc.FillMarks(64, 64, mcNone);
+        f.Doc.AllocationHook = hook;
         TMarkBatch batch(f.State, akMark, f.State.NextGroup());
         const Bytes zero(1, mcNone);
         EXPECT_TRUE(batch.Assign(200, zero.data(), 1));
-        // Marks for 10 can be had, those for 500 not: 10 is given back unmarked.
-        Bytes codes(990, mcNone);
-        codes[0] = codes[490] = codes[890] = mcRed;
-        EXPECT_FALSE(batch.Assign(10, codes.data(), 990));
+        // Marks for 10 can be had, those for 500 not: 10 is given back unmarked. The codes
+        // cover the first chunk whole, so its new marks (those blue ones) are not cleared
+        // before they are written: the refusal must not leave the old blue behind.
+        Bytes codes(1000, mcNone);
+        codes[10] = codes[500] = codes[900] = mcRed;
+        EXPECT_FALSE(batch.Assign(0, codes.data(), 1000));
         EXPECT_TRUE(batch.Failed());
         EXPECT_EQ(f.Doc.MarkMemory(), 0);
         batch.Commit();

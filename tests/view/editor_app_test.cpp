@@ -89,7 +89,7 @@ TEST_F(EditorRun, LoadsTheFirstArgumentOnceAndStoresTheSettingsAtExit) {
 class TGridPaints : public QObject {
 public:
     struct TPaint {
-        std::int32_t Size;
+        std::int64_t Size;
         QString Title;
     };
     std::vector<TPaint> Paints;
