@@ -287,7 +287,7 @@ ReplaceSteps::TOutcome TakeStep(TEditorState& s, const std::vector<TAction*>& se
     }
     try {
         s.Doc.ExchangeRuns(
-            [&](const std::function<void(std::int64_t, std::int64_t)>& f) {
+            [&](const auto& f) {
                 for (std::size_t i = 0; i < runs.size(); ++i) {
                     f(static_cast<std::int64_t>(i), runs[i].Position);
                 }

@@ -148,20 +148,27 @@ public:
             ::madvise(c->Bytes, static_cast<std::size_t>(c->Capacity), MADV_DONTNEED);
         }
     }
-    // count chunks of capacity chunkSize each in one slab. Throws std::bad_alloc.
-    std::vector<TChunk*> NewSlabChunks(std::int64_t count, std::int64_t chunkSize) {
-        const auto bytes = static_cast<std::size_t>(count * chunkSize);
-        void* base =
-            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // A slab of the given bytes, no chunk in it yet; populate faults its pages in at once, for
+    // a caller that writes them all. Throws std::bad_alloc.
+    static TSlab* NewSlab(std::size_t bytes, bool populate) {
+        void* base = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
         if (base == MAP_FAILED) {
             throw std::bad_alloc();
         }
         auto* slab = new (std::nothrow) TSlab{static_cast<std::uint8_t*>(base), bytes, 0};
+        if (slab == nullptr) {
+            ::munmap(base, bytes);
+            throw std::bad_alloc();
+        }
+        return slab;
+    }
+    // count chunks of capacity chunkSize each in one slab. Throws std::bad_alloc.
+    std::vector<TChunk*> NewSlabChunks(std::int64_t count, std::int64_t chunkSize) {
+        const auto bytes = static_cast<std::size_t>(count * chunkSize);
+        TSlab* slab = NewSlab(bytes, false);
         std::vector<TChunk*> made;
         try {
-            if (slab == nullptr) {
-                throw std::bad_alloc();
-            }
             made.reserve(static_cast<std::size_t>(count));
             for (std::int64_t i = 0; i < count; ++i) {
                 auto* c = new TChunk;
@@ -177,7 +184,7 @@ public:
                 FreeChunk(c);
             }
             if (made.empty()) {
-                ::munmap(base, bytes);
+                ::munmap(slab->Base, slab->Bytes);
                 delete slab;
             }
             throw;
@@ -1015,212 +1022,370 @@ std::int64_t TByteDocument::ClearAllMarks() {
     return marked;
 }
 
-void TByteDocument::ExchangeRuns(
-    const std::function<void(const std::function<void(std::int64_t, std::int64_t)>&)>& positions,
-    std::int64_t n, std::int64_t oldLength, std::int64_t newLength,
-    const std::function<const std::uint8_t*(std::int64_t)>& bytesOf) {
-    if (n <= 0) {
-        return;
+// --- TRunExchange ---
+//
+// A run belongs to the chunk its first byte is in (a run of nothing at the very end to the last
+// chunk); the bytes of a run that reach into the following chunks come out of those. Every chunk a
+// run reaches is rewritten in place once the runs that start in it are known, from the front, so
+// that the kept codes a run reads from the chunks after its own are still as they were. A chunk
+// that outgrows its room keeps what fits and spills the rest into a new chunk after it; the new
+// chunks of one exchange share one slab, so that growth costs only the bytes gained.
+
+struct TRunExchange::TWork {
+    // One run of the chunk being gathered: where it starts in the chunk, and its new bytes.
+    struct TLocal {
+        std::int64_t Offset;
+        const std::uint8_t* Bytes;
+    };
+
+    TChunkTree& T;
+    std::int64_t OldLength;
+    std::int64_t NewLength;
+    std::int64_t Kept;
+    std::vector<TChunk*> Chunks;
+    std::vector<std::int64_t> Starts;     // of every chunk, and the old size at the end
+    std::vector<std::int64_t> NewLengths; // of every chunk
+    std::vector<std::int64_t> HeadCuts;   // bytes a run of an earlier chunk takes from the front
+    std::vector<std::uint8_t> Touched;
+    std::vector<std::uint8_t> NeedsMarks; // kept codes come from a marked neighbour
+    std::vector<TChunk*> Spills;          // the chunk after each that outgrows its room
+    TSlab* SpillSlab = nullptr;
+    std::size_t Counted = 0;      // the chunk of the last run counted
+    std::int64_t CountedRuns = 0; // runs counted in it
+    std::int64_t MostRuns = 0;    // runs in one chunk at most
+    std::size_t Gathering;        // the chunk whose runs are gathered (none: the chunk count)
+    std::size_t Done = 0;         // chunks before this are rewritten or untouched
+    std::vector<TLocal> Runs;
+    std::vector<std::uint8_t> KeptCodes; // Kept codes per gathered run
+    std::vector<TChunk*> Survivors;      // the chunks left with bytes, for the new tree
+
+    TWork(TChunkTree& t, std::int64_t oldLength, std::int64_t newLength)
+        : T(t), OldLength(oldLength), NewLength(newLength),
+          Kept(std::min(oldLength, newLength)) {}
+
+    // The chunk that run q belongs to, searching on from chunk from.
+    std::size_t ChunkOf(std::size_t from, std::int64_t q) const {
+        while (from + 1 < Chunks.size() && Starts[from + 1] <= q) {
+            ++from;
+        }
+        return from;
     }
-    TChunkTree& t = *Tree;
+
+    void Count(std::int64_t q) {
+        const std::size_t ci = ChunkOf(Counted, q);
+        CountedRuns = ci == Counted ? CountedRuns + 1 : 1;
+        MostRuns = std::max(MostRuns, CountedRuns);
+        Counted = ci;
+        Touched[ci] = 1;
+        NewLengths[ci] += NewLength;
+        // The old bytes come out of every chunk they lie in.
+        std::int64_t from = q;
+        const std::int64_t end = q + OldLength;
+        std::size_t cj = ci;
+        while (from < end) {
+            while (Starts[cj + 1] <= from) {
+                ++cj;
+            }
+            const std::int64_t upto = std::min(end, Starts[cj + 1]);
+            NewLengths[cj] -= upto - from;
+            Touched[cj] = 1;
+            if (cj != ci) {
+                HeadCuts[cj] = upto - Starts[cj];
+            }
+            if (Chunks[cj]->Marks != nullptr && from < q + Kept && Chunks[ci]->Marks == nullptr) {
+                NeedsMarks[ci] = 1;
+            }
+            from = upto;
+        }
+    }
+
+    // The kept codes of run q of chunk ci, read before any chunk from ci on is rewritten.
+    void ReadKept(std::size_t ci, std::int64_t q, std::uint8_t* out) const {
+        std::size_t cj = ci;
+        for (std::int64_t k = 0; k < Kept; ++k) {
+            while (Starts[cj + 1] <= q + k) {
+                ++cj;
+            }
+            const TChunk* c = Chunks[cj];
+            out[k] = c->Marks != nullptr ? c->Marks[q + k - Starts[cj]] : 0;
+        }
+    }
+
+    void Put(std::int64_t q, const std::uint8_t* bytes) {
+        const std::size_t ci = ChunkOf(Gathering < Chunks.size() ? Gathering : Done, q);
+        if (ci != Gathering) {
+            Flush(ci);
+            Gathering = ci;
+        }
+        Runs.push_back({q - Starts[ci], bytes});
+        if (Kept > 0 && Chunks[ci]->Marks != nullptr) {
+            const std::size_t at = KeptCodes.size();
+            KeptCodes.resize(at + static_cast<std::size_t>(Kept));
+            ReadKept(ci, q, KeptCodes.data() + at);
+        }
+    }
+
+    // Rewrites the gathered chunk and every touched chunk before upTo.
+    void Flush(std::size_t upTo) {
+        for (; Done < upTo; ++Done) {
+            if (Touched[Done] != 0) {
+                Rewrite(Done);
+            }
+        }
+        Runs.clear();
+        KeptCodes.clear();
+    }
+
+    // Where the new contents of a chunk go: its own room up to its capacity, then its spill.
+    struct TOut {
+        TChunk* Chunk;
+        TChunk* Spill;
+        std::int64_t Limit;
+    };
+
+    // Moves n old bytes (and codes) of the chunk from offset from to new offset to. What lands
+    // in the spill is copied first: in the chunk's room it may be overwritten by the rest.
+    static void MoveOld(const TOut& o, std::int64_t from, std::int64_t to, std::int64_t n) {
+        TChunk* c = o.Chunk;
+        const std::int64_t inside = std::clamp<std::int64_t>(o.Limit - to, 0, n);
+        if (inside < n) {
+            const std::int64_t at = to + inside - o.Limit;
+            const auto m = static_cast<std::size_t>(n - inside);
+            std::memcpy(o.Spill->Bytes + at, c->Bytes + from + inside, m);
+            if (c->Marks != nullptr) {
+                std::memcpy(o.Spill->Marks + at, c->Marks + from + inside, m);
+            }
+        }
+        if (inside > 0 && from != to) {
+            std::memmove(c->Bytes + to, c->Bytes + from, static_cast<std::size_t>(inside));
+            if (c->Marks != nullptr) {
+                std::memmove(c->Marks + to, c->Marks + from, static_cast<std::size_t>(inside));
+            }
+        }
+    }
+
+    // Writes the new bytes of gathered run i, and their codes where there are marks, at to.
+    void Emit(const TOut& o, std::size_t i, std::int64_t to) const {
+        const std::int64_t inside = std::clamp<std::int64_t>(o.Limit - to, 0, NewLength);
+        const std::uint8_t* kept =
+            KeptCodes.empty() ? nullptr : KeptCodes.data() + i * static_cast<std::size_t>(Kept);
+        const auto part = [&](std::uint8_t* bytes, std::uint8_t* marks, std::int64_t from,
+                              std::int64_t n) {
+            if (n <= 0) {
+                return;
+            }
+            std::memcpy(bytes, Runs[i].Bytes + from, static_cast<std::size_t>(n));
+            if (marks != nullptr) {
+                const std::int64_t k =
+                    kept != nullptr ? std::clamp<std::int64_t>(Kept - from, 0, n) : 0;
+                if (k > 0) {
+                    std::memcpy(marks, kept + from, static_cast<std::size_t>(k));
+                }
+                std::memset(marks + k, 0, static_cast<std::size_t>(n - k));
+            }
+        };
+        TChunk* c = o.Chunk;
+        part(c->Bytes + to, c->Marks != nullptr ? c->Marks + to : nullptr, 0, inside);
+        if (inside < NewLength) {
+            TChunk* s = o.Spill;
+            const std::int64_t at = to + inside - o.Limit;
+            part(s->Bytes + at, s->Marks != nullptr ? s->Marks + at : nullptr, inside,
+                 NewLength - inside);
+        }
+    }
+
+    // Chunk j becomes: its old bytes after the head cut, with each gathered run (if j is the
+    // gathering chunk) exchanged.
+    void Rewrite(std::size_t j) {
+        TChunk* c = Chunks[j];
+        const TOut out{c, Spills.empty() ? nullptr : Spills[j], c->Capacity};
+        const std::size_t runs = j == Gathering ? Runs.size() : 0;
+        const std::int64_t length = c->Length;
+        // Old piece i (0..runs) lies after run i - 1 (before the first run for 0).
+        const auto pieceFrom = [&](std::size_t i) {
+            return i == 0 ? HeadCuts[j] : std::min(length, Runs[i - 1].Offset + OldLength);
+        };
+        const auto pieceTo = [&](std::size_t i) {
+            return i == runs ? length : Runs[i].Offset;
+        };
+        const auto shift = [&](std::size_t i) {
+            return -HeadCuts[j] + static_cast<std::int64_t>(i) * (NewLength - OldLength);
+        };
+        // Run r goes where its old bytes began, shifted as the piece before it.
+        const auto emit = [&](std::size_t r) { Emit(out, r, Runs[r].Offset + shift(r)); };
+        const auto move = [&](std::size_t i) {
+            MoveOld(out, pieceFrom(i), pieceFrom(i) + shift(i), pieceTo(i) - pieceFrom(i));
+        };
+        // The pieces that move toward the front (or stay) go first, front first; the shift only
+        // grows, or only falls, from piece to piece. Then the others, back first: there a run's
+        // new place still holds the start of the piece after it until that piece has moved.
+        std::size_t i = 0;
+        for (; i <= runs && shift(i) <= 0; ++i) {
+            if (i > 0) {
+                emit(i - 1);
+            }
+            move(i);
+        }
+        for (std::size_t k = runs + 1; k-- > i;) {
+            move(k);
+            emit(k - 1); // k >= 1: piece 0 never moves toward the back
+        }
+        c->Length = static_cast<std::int32_t>(std::min(NewLengths[j], out.Limit));
+        if (out.Spill != nullptr) {
+            out.Spill->Length = static_cast<std::int32_t>(NewLengths[j] - out.Limit);
+        }
+    }
+};
+
+TRunExchange::TRunExchange(TByteDocument& d, std::int64_t n, std::int64_t oldLength,
+                           std::int64_t newLength)
+    : W(std::make_unique<TWork>(*d.Tree, oldLength, newLength)) {
+    TChunkTree& t = *d.Tree;
     const std::int64_t newSize = t.Size() + n * (newLength - oldLength);
-    if (newSize > MaxSize) {
+    if (newSize > TByteDocument::MaxSize) {
         throw std::bad_alloc();
     }
-    std::vector<TChunk*> chunks;
-    t.InOrder(chunks);
-    if (chunks.empty()) {
+    TWork& w = *W;
+    t.InOrder(w.Chunks);
+    if (w.Chunks.empty()) {
         // Runs that put bytes into an empty document need a chunk to go to.
         t.Ask(static_cast<std::size_t>(std::max<std::int64_t>(newSize, 1)));
         TChunk* c = t.NewChunk(std::max<std::int64_t>(newSize, 1));
         c->Length = 0;
-        chunks.push_back(c);
+        w.Chunks.push_back(c);
         t.Root = c;
         TChunkTree::Update(c);
     }
-    std::vector<std::int64_t> starts(chunks.size() + 1, 0);
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        starts[i + 1] = starts[i] + chunks[i]->Length;
+    const std::size_t count = w.Chunks.size();
+    w.Starts.assign(count + 1, 0);
+    w.NewLengths.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        w.Starts[i + 1] = w.Starts[i] + w.Chunks[i]->Length;
+        w.NewLengths[i] = w.Chunks[i]->Length;
     }
-    // A run of nothing at the very end belongs to the last chunk.
-    const auto chunkOf = [&](std::size_t from, std::int64_t q) {
-        while (from + 1 < chunks.size() && starts[from + 1] <= q) {
-            ++from;
-        }
-        return from;
+    w.HeadCuts.assign(count, 0);
+    w.Touched.assign(count, 0);
+    w.NeedsMarks.assign(count, 0);
+    w.Gathering = count;
+}
+
+TRunExchange::~TRunExchange() = default;
+
+void TRunExchange::Count(std::int64_t q) {
+    W->Count(q);
+}
+
+void TRunExchange::Prepare() {
+    TWork& w = *W;
+    TChunkTree& t = w.T;
+    const std::size_t count = w.Chunks.size();
+    // A chunk of its own memory grows in place up to the chunk size; others spill.
+    const auto grows = [&](std::size_t i) {
+        const TChunk* c = w.Chunks[i];
+        return w.NewLengths[i] > c->Capacity && c->Slab == nullptr &&
+               w.NewLengths[i] <= std::max<std::int64_t>(t.ChunkSize, c->Capacity);
     };
-    // Every chunk is rewritten on its own: a run belongs to the chunk its first byte is in,
-    // and the bytes of a run that reach into the following chunks are taken out of those.
-    // First pass: the new length of each chunk, and the memory it needs.
-    std::vector<std::int64_t> newLengths(chunks.size());
-    std::vector<std::uint8_t> touched(chunks.size(), 0);
-    std::vector<std::uint8_t> needsMarks(chunks.size(), 0);
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        newLengths[i] = chunks[i]->Length;
-    }
-    const std::int64_t kept = std::min(oldLength, newLength);
-    {
-        std::size_t ci = 0;
-        positions([&](std::int64_t, std::int64_t q) {
-            ci = chunkOf(ci, q);
-            touched[ci] = 1;
-            newLengths[ci] += newLength;
-            // The old bytes come out of every chunk they lie in.
-            std::int64_t from = q;
-            const std::int64_t end = q + oldLength;
-            std::size_t cj = ci;
-            while (from < end) {
-                while (starts[cj + 1] <= from) {
-                    ++cj;
-                }
-                const std::int64_t upto = std::min(end, starts[cj + 1]);
-                newLengths[cj] -= upto - from;
-                touched[cj] = 1;
-                if (chunks[cj]->Marks != nullptr && from < q + kept &&
-                    chunks[ci]->Marks == nullptr) {
-                    needsMarks[ci] = 1; // kept codes come from a marked neighbour
-                }
-                from = upto;
-            }
-        });
-    }
+    const auto grownCapacity = [&](std::size_t i) {
+        return std::min(std::max<std::int64_t>(t.ChunkSize, w.Chunks[i]->Capacity),
+                        (w.NewLengths[i] + 63) / 64 * 64);
+    };
     std::int64_t wanted = 0;
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        if (newLengths[i] > chunks[i]->Capacity) {
-            wanted += (newLengths[i] - chunks[i]->Capacity) * (chunks[i]->Marks != nullptr ? 2 : 1);
+    std::int64_t spillBytes = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TChunk* c = w.Chunks[i];
+        const bool marked = c->Marks != nullptr || w.NeedsMarks[i] != 0;
+        if (w.NeedsMarks[i] != 0) {
+            wanted += c->Capacity;
         }
-        if (needsMarks[i] != 0) {
-            wanted += std::max<std::int64_t>(newLengths[i], chunks[i]->Capacity);
+        if (grows(i)) {
+            wanted += (grownCapacity(i) - c->Capacity) * (marked ? 2 : 1);
+        } else if (w.NewLengths[i] > c->Capacity) {
+            const std::int64_t spill = (w.NewLengths[i] - c->Capacity + 63) / 64 * 64;
+            spillBytes += spill;
+            wanted += spill * (marked ? 2 : 1);
         }
     }
     if (wanted > 0) {
         t.Ask(static_cast<std::size_t>(wanted));
     }
-    // Growing a chunk keeps its contents, so a failure here leaves the document as it was.
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        if (newLengths[i] > chunks[i]->Capacity) {
-            t.Grow(chunks[i], newLengths[i]);
+    // Everything is had before anything changes; a failure gives back what was had. Growing
+    // a chunk keeps its contents.
+    std::vector<TChunk*> marked;
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (w.NeedsMarks[i] != 0 && w.Chunks[i]->Marks == nullptr) {
+                t.MakeMarks(w.Chunks[i]);
+                marked.push_back(w.Chunks[i]);
+            }
+            if (grows(i)) {
+                t.Grow(w.Chunks[i], grownCapacity(i));
+            }
         }
-        if (needsMarks[i] != 0) {
-            t.MakeMarks(chunks[i]);
+        if (spillBytes > 0) {
+            w.Spills.assign(count, nullptr);
+            w.SpillSlab = TChunkTree::NewSlab(static_cast<std::size_t>(spillBytes), true);
+            std::int64_t at = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                TChunk* c = w.Chunks[i];
+                if (w.NewLengths[i] <= c->Capacity) {
+                    continue;
+                }
+                const std::int64_t capacity = (w.NewLengths[i] - c->Capacity + 63) / 64 * 64;
+                auto* s = new TChunk;
+                s->Slab = w.SpillSlab;
+                ++w.SpillSlab->Users;
+                s->Bytes = w.SpillSlab->Base + at;
+                s->Capacity = static_cast<std::int32_t>(capacity);
+                w.Spills[i] = s;
+                at += capacity;
+                if (c->Marks != nullptr) {
+                    t.MakeMarks(s);
+                }
+            }
         }
+        // Nothing from here to the new tree asks for memory.
+        w.Runs.reserve(static_cast<std::size_t>(w.MostRuns));
+        w.KeptCodes.reserve(static_cast<std::size_t>(w.MostRuns * w.Kept));
+        w.Survivors.reserve(2 * count);
+    } catch (...) {
+        if (w.SpillSlab != nullptr && w.SpillSlab->Users == 0) {
+            ::munmap(w.SpillSlab->Base, w.SpillSlab->Bytes);
+            delete w.SpillSlab;
+        }
+        for (TChunk* s : w.Spills) {
+            if (s != nullptr) {
+                t.FreeChunk(s); // the last one unmaps the slab
+            }
+        }
+        w.SpillSlab = nullptr;
+        w.Spills.clear();
+        for (TChunk* c : marked) {
+            t.DropMarks(c);
+        }
+        throw;
     }
-    // Second pass, from the front: every touched chunk is rebuilt from a copy of its old
-    // contents. Old positions are emitted in order: those outside every run as they are, a
-    // run's first position as its new bytes, the rest of a run not at all. The kept codes of a
-    // run are read before any later chunk is rebuilt.
-    std::vector<std::uint8_t> oldBytes;
-    std::vector<std::uint8_t> oldMarks;
-    std::vector<std::uint8_t> keptCodes(static_cast<std::size_t>(std::max<std::int64_t>(kept, 1)));
-    std::vector<std::uint8_t> opened(chunks.size(), 0);
-    std::size_t current = chunks.size();
-    std::int64_t written = 0;
-    const auto finish = [&]() {
-        if (current < chunks.size()) {
-            chunks[current]->Length = static_cast<std::int32_t>(written);
-        }
-    };
-    const auto open = [&](std::size_t j) {
-        if (j == current) {
-            return;
-        }
-        finish();
-        current = j;
-        opened[j] = 1;
-        const TChunk* c = chunks[j];
-        oldBytes.assign(c->Bytes, c->Bytes + c->Length);
-        if (c->Marks != nullptr) {
-            oldMarks.assign(c->Marks, c->Marks + c->Length);
-        } else {
-            oldMarks.clear();
-        }
-        written = 0;
-    };
-    // Appends len bytes to the open chunk, with their codes (nullptr: unmarked).
-    const auto append = [&](const std::uint8_t* bytes, const std::uint8_t* codes,
-                            std::int64_t len) {
-        TChunk* c = chunks[current];
-        std::memcpy(c->Bytes + written, bytes, static_cast<std::size_t>(len));
-        if (c->Marks != nullptr) {
-            if (codes != nullptr) {
-                std::memcpy(c->Marks + written, codes, static_cast<std::size_t>(len));
-            } else {
-                std::memset(c->Marks + written, 0, static_cast<std::size_t>(len));
-            }
-        }
-        written += len;
-    };
-    std::size_t scan = 0; // first chunk that may still hold old positions to emit
-    const auto emitOld = [&](std::int64_t from, std::int64_t to) {
-        while (scan < chunks.size() && starts[scan + 1] <= from) {
-            ++scan;
-        }
-        for (std::size_t j = scan; j < chunks.size() && starts[j] < to; ++j) {
-            if (touched[j] == 0) {
-                continue; // a chunk no run reaches stays as it is
-            }
-            open(j);
-            const std::int64_t a = std::max(from, starts[j]) - starts[j];
-            const std::int64_t b = std::min(to, starts[j + 1]) - starts[j];
-            if (b > a) {
-                append(oldBytes.data() + a, oldMarks.empty() ? nullptr : oldMarks.data() + a,
-                       b - a);
-            }
-        }
-    };
-    std::int64_t cursor = 0;
-    std::size_t ci = 0;
-    positions([&](std::int64_t i, std::int64_t q) {
-        emitOld(cursor, q);
-        ci = chunkOf(ci, q);
-        open(ci);
-        bool anyKept = false;
-        std::size_t cj = ci;
-        for (std::int64_t k = 0; k < kept; ++k) {
-            while (starts[cj + 1] <= q + k) {
-                ++cj;
-            }
-            std::uint8_t code = 0;
-            if (cj == ci) {
-                code =
-                    oldMarks.empty() ? 0 : oldMarks[static_cast<std::size_t>(q + k - starts[ci])];
-            } else if (chunks[cj]->Marks != nullptr) {
-                code = chunks[cj]->Marks[q + k - starts[cj]];
-            }
-            keptCodes[static_cast<std::size_t>(k)] = code;
-            anyKept = anyKept || code != 0;
-        }
-        if (newLength > 0) {
-            TChunk* c = chunks[current];
-            std::memcpy(c->Bytes + written, bytesOf(i), static_cast<std::size_t>(newLength));
-            if (c->Marks != nullptr) {
-                std::memcpy(c->Marks + written, keptCodes.data(), static_cast<std::size_t>(kept));
-                std::memset(c->Marks + written + kept, 0,
-                            static_cast<std::size_t>(newLength - kept));
-            }
-            written += newLength;
-        }
-        (void)anyKept;
-        cursor = q + oldLength;
-    });
-    emitOld(cursor, starts.back());
-    finish();
-    for (std::size_t j = 0; j < chunks.size(); ++j) {
-        if (touched[j] != 0 && opened[j] == 0) {
-            chunks[j]->Length = 0; // wholly inside a run
-        }
-    }
-    // Chunks a run emptied go, and the tree is built again over the new lengths.
-    std::vector<TChunk*> kept2;
-    kept2.reserve(chunks.size());
-    for (TChunk* c : chunks) {
+}
+
+void TRunExchange::Put(std::int64_t q, const std::uint8_t* bytes) {
+    W->Put(q, bytes);
+}
+
+void TRunExchange::Finish() {
+    TWork& w = *W;
+    w.Flush(w.Chunks.size());
+    // Chunks a run emptied go, spills join, and the tree is built again over the new lengths.
+    for (std::size_t i = 0; i < w.Chunks.size(); ++i) {
+        TChunk* c = w.Chunks[i];
         if (c->Length > 0) {
-            kept2.push_back(c);
+            w.Survivors.push_back(c);
         } else {
-            t.FreeChunk(c);
+            w.T.FreeChunk(c);
+        }
+        if (!w.Spills.empty() && w.Spills[i] != nullptr) {
+            w.Survivors.push_back(w.Spills[i]);
         }
     }
-    t.Root = t.Build(kept2);
+    w.T.Root = w.T.Build(w.Survivors);
 }
 
 TContents TByteDocument::NewContents() const {

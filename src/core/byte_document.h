@@ -148,12 +148,11 @@ public:
     // positions of the document as it stands, oldLength bytes go out and newLength bytes
     // (bytesOf(i)) come in. The first min(oldLength, newLength) positions of a run keep their
     // marks, gained positions are unmarked. positions(f) calls f(i, position) for i = 0 .. n-1
-    // in ascending order. Linear in the document however many runs there are.
-    void
-    ExchangeRuns(const std::function<void(const std::function<void(std::int64_t, std::int64_t)>&)>&
-                     positions,
-                 std::int64_t n, std::int64_t oldLength, std::int64_t newLength,
-                 const std::function<const std::uint8_t*(std::int64_t)>& bytesOf);
+    // in ascending order; it is called twice. Linear in the document however many runs there
+    // are; only the chunks the runs reach are rewritten, each in place.
+    template <class EachPosition, class NewBytes>
+    void ExchangeRuns(EachPosition&& positions, std::int64_t n, std::int64_t oldLength,
+                      std::int64_t newLength, NewBytes&& bytesOf);
 
     // Empty contents that Adopt can take (same memory rules and allocation hook).
     TContents NewContents() const;
@@ -188,6 +187,7 @@ public:
 
 private:
     friend class TSpanCursor;
+    friend class TRunExchange;
     std::unique_ptr<TChunkTree> Tree;
     std::int32_t Changes = 0;
     std::int32_t Groups = 0;
@@ -210,6 +210,38 @@ private:
     bool Backward;
     bool First = true;
 };
+
+// The passes of ExchangeRuns: every position is counted, the memory is had, then every
+// position is put with its new bytes.
+class TRunExchange {
+public:
+    TRunExchange(TByteDocument& d, std::int64_t n, std::int64_t oldLength, std::int64_t newLength);
+    ~TRunExchange();
+    TRunExchange(const TRunExchange&) = delete;
+    TRunExchange& operator=(const TRunExchange&) = delete;
+    void Count(std::int64_t q);
+    // Throws std::bad_alloc with the document as it was.
+    void Prepare();
+    void Put(std::int64_t q, const std::uint8_t* bytes);
+    void Finish();
+
+private:
+    struct TWork;
+    std::unique_ptr<TWork> W;
+};
+
+template <class EachPosition, class NewBytes>
+void TByteDocument::ExchangeRuns(EachPosition&& positions, std::int64_t n, std::int64_t oldLength,
+                                 std::int64_t newLength, NewBytes&& bytesOf) {
+    if (n <= 0) {
+        return;
+    }
+    TRunExchange exchange(*this, n, oldLength, newLength);
+    positions([&exchange](std::int64_t, std::int64_t q) { exchange.Count(q); });
+    exchange.Prepare();
+    positions([&](std::int64_t i, std::int64_t q) { exchange.Put(q, bytesOf(i)); });
+    exchange.Finish();
+}
 
 template <class F> bool TByteDocument::Forward(std::int64_t from, std::int64_t to, F&& f) const {
     if (from >= to) {

@@ -370,7 +370,7 @@ private:
                                              w.Source, static_cast<std::int32_t>(L), Replacement));
             }
             S.Doc.ExchangeRuns(
-                [&](const std::function<void(std::int64_t, std::int64_t)>& f) {
+                [&](const auto& f) {
                     std::int64_t i = 0;
                     bits.Ascending(from, to, [&](std::int64_t p) {
                         f(i++, p);

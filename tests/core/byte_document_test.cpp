@@ -219,7 +219,7 @@ TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
                         news.push_back(RandomBytes(rng, newLength, false));
                     }
                     d.ExchangeRuns(
-                        [&](const std::function<void(std::int64_t, std::int64_t)>& f) {
+                        [&](const auto& f) {
                             for (std::size_t i = 0; i < places.size(); ++i) {
                                 f(static_cast<std::int64_t>(i), places[i]);
                             }
