@@ -34,6 +34,17 @@ bool AnyNonZero(const std::uint8_t* p, std::int64_t n) {
     return false;
 }
 
+// memcpy, without a call for the few bytes an exchanged run usually has.
+inline void CopySmall(std::uint8_t* to, const std::uint8_t* from, std::int64_t n) {
+    if (n <= 16) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            to[i] = from[i];
+        }
+    } else {
+        std::memcpy(to, from, static_cast<std::size_t>(n));
+    }
+}
+
 } // namespace
 
 TRgb MarkColor(std::uint8_t code) {
@@ -1174,14 +1185,16 @@ struct TRunExchange::TWork {
             if (n <= 0) {
                 return;
             }
-            std::memcpy(bytes, Runs[i].Bytes + from, static_cast<std::size_t>(n));
+            CopySmall(bytes, Runs[i].Bytes + from, n);
             if (marks != nullptr) {
                 const std::int64_t k =
                     kept != nullptr ? std::clamp<std::int64_t>(Kept - from, 0, n) : 0;
                 if (k > 0) {
-                    std::memcpy(marks, kept + from, static_cast<std::size_t>(k));
+                    CopySmall(marks, kept + from, k);
                 }
-                std::memset(marks + k, 0, static_cast<std::size_t>(n - k));
+                for (std::int64_t z = k; z < n; ++z) {
+                    marks[z] = 0;
+                }
             }
         };
         TChunk* c = o.Chunk;
