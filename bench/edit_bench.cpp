@@ -66,16 +66,19 @@ template <bool Insert> void Edit(benchmark::State& st) {
             add();
             st.PauseTiming();
             f.Actions.Undo();
+            f.Host.Calls.clear(); // the host's record of calls would grow by every round
             st.ResumeTiming();
             break;
         case Undo:
             st.PauseTiming();
+            f.Host.Calls.clear();
             add();
             st.ResumeTiming();
             f.Actions.Undo();
             break;
         case Redo:
             st.PauseTiming();
+            f.Host.Calls.clear();
             add();
             f.Actions.Undo();
             st.ResumeTiming();
