@@ -1088,6 +1088,10 @@ struct TRunExchange::TWork {
         MostRuns = std::max(MostRuns, CountedRuns);
         Counted = ci;
         Touched[ci] = 1;
+        if (q + OldLength <= Starts[ci + 1]) { // the usual run, inside its chunk
+            NewLengths[ci] += NewLength - OldLength;
+            return;
+        }
         NewLengths[ci] += NewLength;
         // The old bytes come out of every chunk they lie in.
         std::int64_t from = q;
@@ -1112,6 +1116,10 @@ struct TRunExchange::TWork {
 
     // The kept codes of run q of chunk ci, read before any chunk from ci on is rewritten.
     void ReadKept(std::size_t ci, std::int64_t q, std::uint8_t* out) const {
+        if (q + Kept <= Starts[ci + 1]) { // the usual run, inside its chunk
+            CopySmall(out, Chunks[ci]->Marks + (q - Starts[ci]), Kept);
+            return;
+        }
         std::size_t cj = ci;
         for (std::int64_t k = 0; k < Kept; ++k) {
             while (Starts[cj + 1] <= q + k) {
