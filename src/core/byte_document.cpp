@@ -1069,10 +1069,62 @@ struct TRunExchange::TWork {
     std::vector<TLocal> Runs;
     std::vector<std::uint8_t> KeptCodes; // Kept codes per gathered run
     std::vector<TChunk*> Survivors;      // the chunks left with bytes, for the new tree
+    // The chunks are taken in order from the one the first run is in, only as far as the runs
+    // reach; the tree before and after them stays as it is.
+    std::vector<TChunk*> Pending; // ancestors of the chunks still to be taken
+    TChunk* NextChunk = nullptr;
+    bool Begun = false;
+    std::size_t LastTouched = 0;
+    TChunk* Before = nullptr; // the tree before and after the chunks exchanged, once cut
+    TChunk* After = nullptr;
 
     TWork(TChunkTree& t, std::int64_t oldLength, std::int64_t newLength)
         : T(t), OldLength(oldLength), NewLength(newLength),
           Kept(std::min(oldLength, newLength)) {}
+
+    // Starts at the chunk that holds q (the last one for a q at the end).
+    void Begin(std::int64_t q) {
+        Begun = true;
+        const std::int64_t size = T.Size();
+        std::int64_t base = 0;
+        TChunk* c = T.Root;
+        if (size > 0) {
+            const std::int64_t at = std::min(q, size - 1);
+            while (c != nullptr) {
+                const std::int64_t left = TChunkTree::Total(c->Left);
+                if (at < base + left) {
+                    Pending.push_back(c);
+                    c = c->Left;
+                } else if (at < base + left + c->Length) {
+                    base += left;
+                    break;
+                } else {
+                    base += left + c->Length;
+                    c = c->Right;
+                }
+            }
+        }
+        NextChunk = c; // an empty document's one chunk (of no bytes) otherwise
+        Starts.assign(1, base);
+        Take();
+    }
+    // Takes the next chunk in order.
+    void Take() {
+        TChunk* c = NextChunk;
+        Chunks.push_back(c);
+        Starts.push_back(Starts.back() + c->Length);
+        NewLengths.push_back(c->Length);
+        HeadCuts.push_back(0);
+        Touched.push_back(0);
+        NeedsMarks.push_back(0);
+        NextChunk = NextInOrder(c->Right, &TChunk::Left, Pending);
+    }
+    // Takes chunks until the one holding p, or the last.
+    void TakeUpTo(std::int64_t p) {
+        while (NextChunk != nullptr && Starts.back() <= p) {
+            Take();
+        }
+    }
 
     // The chunk that run q belongs to, searching on from chunk from.
     std::size_t ChunkOf(std::size_t from, std::int64_t q) const {
@@ -1083,11 +1135,16 @@ struct TRunExchange::TWork {
     }
 
     void Count(std::int64_t q) {
+        if (!Begun) {
+            Begin(q);
+        }
+        TakeUpTo(q + std::max<std::int64_t>(OldLength, 1) - 1);
         const std::size_t ci = ChunkOf(Counted, q);
         CountedRuns = ci == Counted ? CountedRuns + 1 : 1;
         MostRuns = std::max(MostRuns, CountedRuns);
         Counted = ci;
         Touched[ci] = 1;
+        LastTouched = std::max(LastTouched, ci);
         if (q + OldLength <= Starts[ci + 1]) { // the usual run, inside its chunk
             NewLengths[ci] += NewLength - OldLength;
             return;
@@ -1104,6 +1161,7 @@ struct TRunExchange::TWork {
             const std::int64_t upto = std::min(end, Starts[cj + 1]);
             NewLengths[cj] -= upto - from;
             Touched[cj] = 1;
+            LastTouched = std::max(LastTouched, cj);
             if (cj != ci) {
                 HeadCuts[cj] = upto - Starts[cj];
             }
@@ -1266,28 +1324,14 @@ TRunExchange::TRunExchange(TByteDocument& d, std::int64_t n, std::int64_t oldLen
     if (newSize > TByteDocument::MaxSize) {
         throw std::bad_alloc();
     }
-    TWork& w = *W;
-    t.InOrder(w.Chunks);
-    if (w.Chunks.empty()) {
+    if (t.Root == nullptr) {
         // Runs that put bytes into an empty document need a chunk to go to.
         t.Ask(static_cast<std::size_t>(std::max<std::int64_t>(newSize, 1)));
         TChunk* c = t.NewChunk(std::max<std::int64_t>(newSize, 1));
         c->Length = 0;
-        w.Chunks.push_back(c);
         t.Root = c;
         TChunkTree::Update(c);
     }
-    const std::size_t count = w.Chunks.size();
-    w.Starts.assign(count + 1, 0);
-    w.NewLengths.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        w.Starts[i + 1] = w.Starts[i] + w.Chunks[i]->Length;
-        w.NewLengths[i] = w.Chunks[i]->Length;
-    }
-    w.HeadCuts.assign(count, 0);
-    w.Touched.assign(count, 0);
-    w.NeedsMarks.assign(count, 0);
-    w.Gathering = count;
 }
 
 TRunExchange::~TRunExchange() = default;
@@ -1299,7 +1343,14 @@ void TRunExchange::Count(std::int64_t q) {
 void TRunExchange::Prepare() {
     TWork& w = *W;
     TChunkTree& t = w.T;
-    const std::size_t count = w.Chunks.size();
+    if (!w.Begun) {
+        return; // no run at all
+    }
+    // Chunks taken beyond the last one a run reaches stay with the tree after.
+    const std::size_t count = w.LastTouched + 1;
+    w.Chunks.resize(count);
+    w.Starts.resize(count + 1);
+    w.Gathering = count;
     // A chunk of its own memory grows in place up to the chunk size; others spill.
     const auto grows = [&](std::size_t i) {
         const TChunk* c = w.Chunks[i];
@@ -1368,6 +1419,16 @@ void TRunExchange::Prepare() {
         w.Runs.reserve(static_cast<std::size_t>(w.MostRuns));
         w.KeptCodes.reserve(static_cast<std::size_t>(w.MostRuns * w.Kept));
         w.Survivors.reserve(2 * count);
+        // The chunks exchanged are cut out of the tree while their lengths are still those
+        // the tree counts.
+        // (An empty document's one chunk of no bytes is all there is.)
+        if (t.Size() > 0) {
+            TChunk* rest = nullptr;
+            TChunk* middle = nullptr;
+            TChunkTree::Split(t.Root, w.Starts.front(), w.Before, rest);
+            TChunkTree::Split(rest, w.Starts.back() - w.Starts.front(), middle, w.After);
+        }
+        t.Root = nullptr;
     } catch (...) {
         if (w.SpillSlab != nullptr && w.SpillSlab->Users == 0) {
             ::munmap(w.SpillSlab->Base, w.SpillSlab->Bytes);
@@ -1393,6 +1454,9 @@ void TRunExchange::Put(std::int64_t q, const std::uint8_t* bytes) {
 
 void TRunExchange::Finish() {
     TWork& w = *W;
+    if (!w.Begun) {
+        return;
+    }
     w.Flush(w.Chunks.size());
     // Chunks a run emptied go, spills join, and the tree is built again over the new lengths.
     for (std::size_t i = 0; i < w.Chunks.size(); ++i) {
@@ -1406,7 +1470,8 @@ void TRunExchange::Finish() {
             w.Survivors.push_back(w.Spills[i]);
         }
     }
-    w.T.Root = w.T.Build(w.Survivors);
+    w.T.Root =
+        TChunkTree::Merge(TChunkTree::Merge(w.Before, w.T.Build(w.Survivors)), w.After);
 }
 
 TContents TByteDocument::NewContents() const {
