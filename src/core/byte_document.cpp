@@ -1224,6 +1224,15 @@ struct TRunExchange::TWork {
     // in the spill is copied first: in the chunk's room it may be overwritten by the rest.
     static void MoveOld(const TOut& o, std::int64_t from, std::int64_t to, std::int64_t n) {
         TChunk* c = o.Chunk;
+        if (to + n <= o.Limit) { // the usual piece, inside the chunk's room
+            if (from != to && n > 0) {
+                std::memmove(c->Bytes + to, c->Bytes + from, static_cast<std::size_t>(n));
+                if (c->Marks != nullptr) {
+                    std::memmove(c->Marks + to, c->Marks + from, static_cast<std::size_t>(n));
+                }
+            }
+            return;
+        }
         const std::int64_t inside = std::clamp<std::int64_t>(o.Limit - to, 0, n);
         if (inside < n) {
             const std::int64_t at = to + inside - o.Limit;
@@ -1274,40 +1283,43 @@ struct TRunExchange::TWork {
     }
 
     // Chunk j becomes: its old bytes after the head cut, with each gathered run (if j is the
-    // gathering chunk) exchanged.
+    // gathering chunk) exchanged. Old piece i (0..runs) lies after run i - 1 (from the head cut
+    // for 0) and moves by its shift, the head cut taken away and the growth of the i runs
+    // before it added; run i goes where its old bytes began, shifted as the piece before it.
+    // The shift only grows, or only falls, from piece to piece. The pieces that move toward
+    // the front (or stay) go first, front first; then the others, back first: there a run's
+    // new place still holds the start of the piece after it until that piece has moved.
     void Rewrite(std::size_t j) {
         TChunk* c = Chunks[j];
         const TOut out{c, Spills.empty() ? nullptr : Spills[j], c->Capacity};
         const std::size_t runs = j == Gathering ? Runs.size() : 0;
         const std::int64_t length = c->Length;
-        // Old piece i (0..runs) lies after run i - 1 (before the first run for 0).
-        const auto pieceFrom = [&](std::size_t i) {
-            return i == 0 ? HeadCuts[j] : std::min(length, Runs[i - 1].Offset + OldLength);
+        const std::int64_t delta = NewLength - OldLength;
+        const auto pieceEnd = [&](std::size_t i) { return i == runs ? length : Runs[i].Offset; };
+        const auto afterRun = [&](std::size_t r) {
+            return std::min(length, Runs[r].Offset + OldLength);
         };
-        const auto pieceTo = [&](std::size_t i) {
-            return i == runs ? length : Runs[i].Offset;
-        };
-        const auto shift = [&](std::size_t i) {
-            return -HeadCuts[j] + static_cast<std::int64_t>(i) * (NewLength - OldLength);
-        };
-        // Run r goes where its old bytes began, shifted as the piece before it.
-        const auto emit = [&](std::size_t r) { Emit(out, r, Runs[r].Offset + shift(r)); };
-        const auto move = [&](std::size_t i) {
-            MoveOld(out, pieceFrom(i), pieceFrom(i) + shift(i), pieceTo(i) - pieceFrom(i));
-        };
-        // The pieces that move toward the front (or stay) go first, front first; the shift only
-        // grows, or only falls, from piece to piece. Then the others, back first: there a run's
-        // new place still holds the start of the piece after it until that piece has moved.
         std::size_t i = 0;
-        for (; i <= runs && shift(i) <= 0; ++i) {
-            if (i > 0) {
-                emit(i - 1);
+        std::int64_t from = HeadCuts[j];
+        std::int64_t shift = -HeadCuts[j];
+        for (;; ++i) {
+            const std::int64_t to = pieceEnd(i);
+            MoveOld(out, from, from + shift, to - from);
+            if (i == runs || shift + delta > 0) {
+                break;
             }
-            move(i);
+            Emit(out, i, to + shift);
+            from = afterRun(i);
+            shift += delta;
         }
-        for (std::size_t k = runs + 1; k-- > i;) {
-            move(k);
-            emit(k - 1); // k >= 1: piece 0 never moves toward the back
+        if (i < runs) { // pieces i + 1 .. runs, and runs i .. runs - 1, toward the back
+            shift = -HeadCuts[j] + static_cast<std::int64_t>(runs) * delta;
+            for (std::size_t k = runs; k > i; --k) {
+                const std::int64_t start = afterRun(k - 1);
+                MoveOld(out, start, start + shift, pieceEnd(k) - start);
+                shift -= delta;
+                Emit(out, k - 1, Runs[k - 1].Offset + shift);
+            }
         }
         c->Length = static_cast<std::int32_t>(std::min(NewLengths[j], out.Limit));
         if (out.Spill != nullptr) {
