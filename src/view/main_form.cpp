@@ -4,12 +4,6 @@
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
-#include "dialogs/about_form.h"
-#include "dialogs/clipboard_form.h"
-#include "dialogs/find_form.h"
-#include "dialogs/help_form.h"
-#include "dialogs/goto_form.h"
-#include "dialogs/insert_bytes_form.h"
 #include "dialogs/message_form.h"
 #include "files/clipboard_commands.h"
 #include "files/file_commands.h"
@@ -23,18 +17,14 @@
 #include "marks/mark_commands.h"
 #include "marks/marks_file_commands.h"
 #include "platform/deferred_host.h"
-#include "platform/file_types.h"
-#include "platform/modal.h"
 #include "platform/qt_clipboard.h"
 #include "platform/x11_clipboard.h"
 #include "platform/x11_processes.h"
-#include "platform/qt_printer.h"
-#include "reports/info_statistic_form.h"
-#include "reports/print_cancel_form.h"
 #include "reports/report_commands.h"
 #include "search/find_commands.h"
 #include "search/replace_commands.h"
 #include "view/bevel.h"
+#include "view/dialog_shell.h"
 #include "view/display_char.h"
 #include "view/glyphs/tool_bar_glyphs.h"
 #include "view/lumo_box.h"
@@ -50,14 +40,11 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
@@ -196,25 +183,25 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
       S(state), Files(files), Edit(edit), Marks(std::make_unique<TMarkCommands>(state)),
       MarksFiles(std::make_unique<TMarksFileCommands>(state)), Arguments(setup.Arguments),
       Cells(std::make_unique<TCellPainter>(state.Geo, MakeGridFont())),
-      EntryEnv{*Cells, state.Geo, [this] { Beep(); }, [this] { return S.Settings.NoUnknown; }} {
-    Finder = std::make_unique<TFindCommands>(state, FindState, *this);
-    Replacer = std::make_unique<TReplaceCommands>(state, FindState, *this, Clock);
-    Blocks = std::make_unique<TBlockCommands>(state, *this);
+      DialogShell(std::make_unique<TDialogShell>(state, *Cells, [this] { Beep(); }, *this)) {
+    Finder = std::make_unique<TFindCommands>(state, FindState, *DialogShell);
+    Replacer = std::make_unique<TReplaceCommands>(state, FindState, *DialogShell, Clock);
+    Blocks = std::make_unique<TBlockCommands>(state, *DialogShell);
     Comparer = std::make_unique<TCompareCommands>(state, files);
-    Reports = std::make_unique<TReportCommands>(state, files, *this);
+    Reports = std::make_unique<TReportCommands>(state, files, *DialogShell);
     Clip = setup.Clipboard;
     if (Clip == nullptr) {
         OwnClipboard = SystemClipboard();
         Clip = OwnClipboard.get();
     }
-    ClipboardCmds = std::make_unique<TClipboardCommands>(state, files, *this, *Clip);
+    ClipboardCmds = std::make_unique<TClipboardCommands>(state, files, *DialogShell, *Clip);
     TProcesses* processes = setup.Processes;
     if (processes == nullptr) {
         OwnProcesses = std::make_unique<TX11Processes>();
         processes = OwnProcesses.get();
     }
     Aux = std::make_unique<TAuxiliaryCommands>(
-        state, *this, *processes, *this,
+        state, *DialogShell, *processes, *DialogShell,
         setup.ExecutableDir.empty() ? QCoreApplication::applicationDirPath().toStdString()
                                     : setup.ExecutableDir);
     // The message box's Help button opens the topic its caller passes.
@@ -224,21 +211,13 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files
         Binding->Target = this;
     }
     setObjectName("VkoEditorMainForm");
-    FileTypes = new TFileTypeGuard(this);
     resize(540, 450);
     FormCreate(setup);
 }
 
 TVkoEditorMainForm::~TVkoEditorMainForm() {
     // The dialogs go before the data they show.
-    delete FindFormW;
-    delete GotoFormW;
-    delete InsertBytesFormW;
-    delete InfoStatisticFormW;
-    delete PrintCancelFormW;
-    delete ClipboardFormW;
-    delete AboutFormW;
-    delete HelpFormW;
+    DialogShell.reset();
     SetMessageDialogHelp(nullptr);
     if (Binding != nullptr) {
         Binding->Target = nullptr;
@@ -327,7 +306,7 @@ void TVkoEditorMainForm::FormCreate(const TMainFormSetup& setup) {
     MainPanel->SetAcceptFiles(true);
     auto drop = [this](const std::vector<std::string>& names) {
         // A printout in progress reads the document between its lines.
-        if (!PrintingNow) {
+        if (!DialogShell->Printing()) {
             Files.DropFiles(names);
         }
     };
@@ -1034,164 +1013,12 @@ void TVkoEditorMainForm::Beep() {
     QApplication::beep();
 }
 
-std::optional<std::string> TVkoEditorMainForm::RunFileDialog(const TFileDialogRequest& request,
-                                                             bool save) {
-    if (FileDialogHook) {
-        return FileDialogHook(request, save);
-    }
-    QFileDialog dialog(this, FromUtf8(request.Title));
-    dialog.setIconProvider(FileTypes->Provider());
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save || !request.MustExist ? QFileDialog::AnyFile
-                                                  : QFileDialog::ExistingFile);
-    if (save) {
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // the commands ask
-    } else if (request.MustExist) {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    QStringList filters;
-    for (const std::string& f : request.NameFilters) {
-        filters << FromUtf8(f);
-    }
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-    }
-    if (!request.DefaultSuffix.empty()) {
-        dialog.setDefaultSuffix(FromUtf8(request.DefaultSuffix));
-    }
-    // File names travel as the bytes the system uses and are decoded only for the dialog.
-    if (!request.FileName.empty()) {
-        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(request.FileName)));
-    } else if (!request.InitialDir.empty()) {
-        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(request.InitialDir)));
-    }
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
-}
-
-int TVkoEditorMainForm::ExecuteFindForm(TFindFormData& data) {
-    if (FindFormHook) {
-        return FindFormHook(data);
-    }
-    if (FindFormW == nullptr) {
-        FindFormW = new TFindForm(data, EntryEnv, S.Language, this);
-    }
-    return ExecModal(*FindFormW);
-}
-
-int TVkoEditorMainForm::ExecuteGotoForm(TGotoFormData& data) {
-    if (GotoFormHook) {
-        return GotoFormHook(data);
-    }
-    if (GotoFormW == nullptr) {
-        GotoFormW = new TGotoForm(data, EntryEnv, S.Language, this);
-    }
-    return ExecModal(*GotoFormW);
-}
-
-int TVkoEditorMainForm::ExecuteInsertBytesForm(TInsertBytesFormData& data) {
-    if (InsertBytesFormHook) {
-        return InsertBytesFormHook(data);
-    }
-    if (InsertBytesFormW == nullptr) {
-        InsertBytesFormW = new TInsertBytesForm(data, EntryEnv, S.Language, this);
-    }
-    return ExecModal(*InsertBytesFormW);
-}
-
-void TVkoEditorMainForm::ExecuteInfoStatisticForm(const std::vector<std::u16string>& lines) {
-    if (InfoStatisticFormHook) {
-        InfoStatisticFormHook(lines);
-        return;
-    }
-    if (InfoStatisticFormW == nullptr) {
-        InfoStatisticFormW = new TInfoStatisticForm(this);
-    }
-    InfoStatisticFormW->Execute(lines);
-}
-
-bool TVkoEditorMainForm::ExecutePrintDialog(TPrintDialogData& data) {
-    if (PrintDialogHook) {
-        return PrintDialogHook(data);
-    }
-    if (PrinterQ == nullptr) {
-        PrinterQ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    }
-    QPrinter& printer = *PrinterQ;
-    printer.setCopyCount(data.Copies);
-    printer.setFromTo(data.FromPage, data.ToPage);
-    printer.setPrintRange(data.PageRange ? QPrinter::PageRange : QPrinter::AllPages);
-    QPrintDialog dialog(&printer, this);
-    FileTypes->Adopt(dialog); // the completer of its output file
-    dialog.setMinMax(data.MinPage, data.MaxPage);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintToFile |
-                      QAbstractPrintDialog::PrintShowPageSize);
-    if (ExecModal(dialog) != QDialog::Accepted) {
-        return false;
-    }
-    data.Copies = printer.copyCount();
-    data.PageRange = printer.printRange() == QPrinter::PageRange;
-    if (data.PageRange) {
-        // A range outside the document's pages prints what lies inside them.
-        data.FromPage = std::clamp(printer.fromPage(), data.MinPage, data.MaxPage);
-        data.ToPage = std::clamp(printer.toPage(), data.FromPage, data.MaxPage);
-    }
-    return true;
-}
-
-TPrintResult TVkoEditorMainForm::ExecutePrintCancelForm(TPrintJob& job) {
-    QPrinter* printer = PrinterOverride != nullptr ? PrinterOverride : PrinterQ.get();
-    if (printer == nullptr) {
-        return TPrintResult::Failed;
-    }
-    if (PrintCancelFormW == nullptr) {
-        PrintCancelFormW = new TPrintCancelForm(this);
-    }
-    TQtPrinter target(*printer);
-    PrintingNow = true;
-    const TPrintResult result = PrintCancelFormW->Execute(job, target, S.Language);
-    PrintingNow = false;
-    return result;
-}
-
-int TVkoEditorMainForm::ExecuteClipboardForm(TClipboardFormData& data) {
-    if (ClipboardFormHook) {
-        return ClipboardFormHook(data);
-    }
-    if (ClipboardFormW == nullptr) {
-        ClipboardFormW = new TClipboardForm(S.Language, this);
-    }
-    return ClipboardFormW->Execute(data);
-}
-
-void TVkoEditorMainForm::ExecuteAboutForm() {
-    if (AboutFormHook) {
-        AboutFormHook();
-        return;
-    }
-    if (AboutFormW == nullptr) {
-        AboutFormW = new TAboutForm(this);
-    }
-    ExecModal(*AboutFormW);
-}
-
-void TVkoEditorMainForm::ShowHelp(const std::string& file, int topic,
-                                  const std::string& missingText) {
-    if (HelpFormW == nullptr) {
-        HelpFormW = new THelpForm(this);
-    }
-    HelpFormW->ShowHelp(file, topic, missingText);
-}
-
 std::optional<std::string> TVkoEditorMainForm::ExecuteOpenDialog(const TFileDialogRequest& r) {
-    return RunFileDialog(r, false);
+    return DialogShell->ExecuteOpenDialog(r);
 }
 
 std::optional<std::string> TVkoEditorMainForm::ExecuteSaveDialog(const TFileDialogRequest& r) {
-    return RunFileDialog(r, true);
+    return DialogShell->ExecuteSaveDialog(r);
 }
 
 void TVkoEditorMainForm::SetWindowTitle(const std::string& text) {
@@ -1235,7 +1062,7 @@ void TVkoEditorMainForm::OpenCommandLineFile() {
 
 void TVkoEditorMainForm::closeEvent(QCloseEvent* event) {
     // Closing would free the document under the printout; it can close once printing ended.
-    if (!PrintingNow && Files.FormCloseQuery()) {
+    if (!DialogShell->Printing() && Files.FormCloseQuery()) {
         event->accept();
     } else {
         event->ignore();

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "dialogs/entry_control.h"
 #include "dialogs/find_form_data.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
-#include "platform/dialog_host.h"
-#include "platform/help_viewer.h"
 #include "platform/host.h"
 #include "platform/processes.h"
 
@@ -22,27 +19,18 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
-class QPrinter;
 class TCellPainter;
-class TAboutForm;
 class TAuxiliaryCommands;
 class TClipboardCommands;
-class TClipboardForm;
 class TCompareCommands;
-class THelpForm;
-class TInfoStatisticForm;
-class TPrintCancelForm;
 class TReportCommands;
 class TDeferredHost;
-class TFileTypeGuard;
+class TDialogShell;
 class TBlockCommands;
 class TEditCommands;
 class TEditorState;
 class TFileCommands;
 class TFindCommands;
-class TFindForm;
-class TGotoForm;
-class TInsertBytesForm;
 class TReplaceCommands;
 class TLumoBox;
 class TLumoMainPanel;
@@ -70,11 +58,9 @@ struct TMainFormSetup {
 
 // The program's one main window: menus, tool bar, ruler panel with the byte view, status bar.
 // Every command arrives here as a menu item, a button, a key or a typed character and is handed
-// to the commands; the window implements the host the commands talk to.
-class TVkoEditorMainForm : public QMainWindow,
-                           public THost,
-                           public TDialogHost,
-                           public THelpViewer {
+// to the commands; the window implements the host the commands talk to, and its dialog shell
+// the dialogs they open.
+class TVkoEditorMainForm : public QMainWindow, public THost {
     Q_OBJECT
 public:
     TVkoEditorMainForm(TEditorState& state, TFileCommands& files, TEditCommands& edit,
@@ -102,17 +88,6 @@ public:
     std::optional<std::string> ExecuteOpenDialog(const TFileDialogRequest& request) override;
     std::optional<std::string> ExecuteSaveDialog(const TFileDialogRequest& request) override;
     void SetWindowTitle(const std::string& text) override;
-
-    // --- the dialogs ---
-    int ExecuteFindForm(TFindFormData& data) override;
-    int ExecuteGotoForm(TGotoFormData& data) override;
-    int ExecuteInsertBytesForm(TInsertBytesFormData& data) override;
-    void ExecuteInfoStatisticForm(const std::vector<std::u16string>& lines) override;
-    bool ExecutePrintDialog(TPrintDialogData& data) override;
-    TPrintResult ExecutePrintCancelForm(TPrintJob& job) override;
-    int ExecuteClipboardForm(TClipboardFormData& data) override;
-    void ExecuteAboutForm() override;
-    void ShowHelp(const std::string& file, int topic, const std::string& missingText) override;
 
     // --- commands of this window ---
     void ApplyLanguage();
@@ -145,12 +120,8 @@ public:
     TReportCommands& ReportCommands() const { return *Reports; }
     TClipboardCommands& ClipboardCommands() const { return *ClipboardCmds; }
     TAuxiliaryCommands& AuxiliaryCommands() const { return *Aux; }
-    // The help window once it was shown; nullptr before.
-    THelpForm* HelpForm() const { return HelpFormW; }
-    // True while the print progress window runs a job: the document must stay as it is.
-    bool Printing() const { return PrintingNow; }
-    // The find dialog once it was shown; nullptr before.
-    TFindForm* FindForm() const { return FindFormW; }
+    // The dialog windows, with their test hooks.
+    TDialogShell& Dialogs() const { return *DialogShell; }
     TLumoBox& View() const { return *Box; }
     TLumoMainPanel& Panel() const { return *MainPanel; }
     QWidget& SpeedPanelWidget() const { return *SpeedPanel; }
@@ -167,17 +138,6 @@ public:
     std::function<int(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                       int defaultButton)>
         MessageHook;
-    std::function<std::optional<std::string>(const TFileDialogRequest&, bool save)> FileDialogHook;
-    // Replaces the find dialog (tests answer it); nullptr shows the real one.
-    std::function<int(TFindFormData&)> FindFormHook;
-    std::function<int(TGotoFormData&)> GotoFormHook;
-    std::function<int(TInsertBytesFormData&)> InsertBytesFormHook;
-    std::function<void(const std::vector<std::u16string>&)> InfoStatisticFormHook;
-    std::function<bool(TPrintDialogData&)> PrintDialogHook;
-    std::function<int(TClipboardFormData&)> ClipboardFormHook;
-    std::function<void()> AboutFormHook;
-    // Replaces the print dialog's choices the progress window prints with (a PDF file in tests).
-    QPrinter* PrinterOverride = nullptr;
     // Where the last positioned message box was asked to go (-1 when centred).
     int LastMessageX = -1;
     int LastMessageY = -1;
@@ -217,7 +177,6 @@ private:
     void ViewMouseMove(class QMouseEvent& e);
     bool ClipboardHasFormat() const;
     int MenuBarHeight(int width) const;
-    std::optional<std::string> RunFileDialog(const TFileDialogRequest& request, bool save);
 
     TEditorState& S;
     TDeferredHost* Binding = nullptr;
@@ -232,26 +191,14 @@ private:
     std::unique_ptr<TBlockCommands> Blocks;
     std::unique_ptr<TCompareCommands> Comparer;
     std::unique_ptr<TReportCommands> Reports;
-    // Made on the first print; keeps the user's choices and is never printed on itself.
-    std::unique_ptr<QPrinter> PrinterQ;
-    TFileTypeGuard* FileTypes = nullptr; // the file dialogs never read a file to show it
     std::unique_ptr<TClipboard> OwnClipboard;
     std::unique_ptr<TProcesses> OwnProcesses;
     TClipboard* Clip = nullptr;
     std::unique_ptr<TClipboardCommands> ClipboardCmds;
     std::unique_ptr<TAuxiliaryCommands> Aux;
-    TClipboardForm* ClipboardFormW = nullptr;
-    TAboutForm* AboutFormW = nullptr;
-    THelpForm* HelpFormW = nullptr;
-    bool PrintingNow = false;
-    TInfoStatisticForm* InfoStatisticFormW = nullptr;
-    TPrintCancelForm* PrintCancelFormW = nullptr;
-    TFindForm* FindFormW = nullptr;
-    TGotoForm* GotoFormW = nullptr;
-    TInsertBytesForm* InsertBytesFormW = nullptr;
     std::vector<std::string> Arguments;
     std::unique_ptr<TCellPainter> Cells;
-    TEntryEnvironment EntryEnv;
+    std::unique_ptr<TDialogShell> DialogShell;
     TLumoMainPanel* MainPanel = nullptr;
     TLumoBox* Box = nullptr;
     QWidget* SpeedPanel = nullptr;

@@ -16,6 +16,7 @@ list(APPEND VKO_SHELL_SOURCES
 list(APPEND VKO_SHELL_SOURCES
     view/status_bar.cpp
     view/bevel.cpp
+    view/dialog_shell.cpp
     view/main_form.cpp
     view/editor_app.cpp
 )

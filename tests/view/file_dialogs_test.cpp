@@ -10,6 +10,7 @@
 #include "platform/file_types.h"
 #include "reports/print_dialog_data.h"
 #include "support/open_watch.h"
+#include "view/dialog_shell.h"
 #include "view/main_form.h"
 
 #include <QAbstractItemView>
@@ -203,7 +204,7 @@ TEST_F(FileDialogs, ThePrintDialogsOutputFileReadsNoFileToShowIt) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return browsed; }, 30000));
     });
     TPrintDialogData data;
-    EXPECT_FALSE(Form->ExecutePrintDialog(data));
+    EXPECT_FALSE(Form->Dialogs().ExecutePrintDialog(data));
     qputenv("HOME", home);
     EXPECT_TRUE(used);
     ExpectNothingOpened();

@@ -17,6 +17,7 @@
 #include "files/file_commands.h"
 #include "i18n/key_table.h"
 #include "platform/deferred_host.h"
+#include "view/dialog_shell.h"
 #include "view/form_document.h"
 #include "view/main_form.h"
 
@@ -239,16 +240,16 @@ protected:
             // New's question whether to save first, and whether a long replace should go on.
             return mrNo;
         };
-        Form->FileDialogHook = [](const TFileDialogRequest&, bool) {
+        Form->Dialogs().FileDialogHook = [](const TFileDialogRequest&, bool) {
             return std::optional<std::string>();
         };
-        Form->InfoStatisticFormHook = [](const std::vector<std::u16string>&) {};
-        Form->GotoFormHook = [this](TGotoFormData& d) {
+        Form->Dialogs().InfoStatisticFormHook = [](const std::vector<std::u16string>&) {};
+        Form->Dialogs().GotoFormHook = [this](TGotoFormData& d) {
             const std::int32_t size = State.Doc.Size();
             d.NumberData.SetValue(d.GotoMode ? Below(size + 8) : Below(40), nullptr);
             return Below(5) == 0 ? 2 : 1;
         };
-        Form->InsertBytesFormHook = [this](TInsertBytesFormData& d) {
+        Form->Dialogs().InsertBytesFormHook = [this](TInsertBytesFormData& d) {
             d.CountData.SetValue(Below(40), nullptr);
             Bytes pattern(Below(4));
             for (auto& b : pattern) {
@@ -257,7 +258,7 @@ protected:
             d.FillData.Assign(pattern);
             return Below(5) == 0 ? 2 : 1;
         };
-        Form->FindFormHook = [this](TFindFormData& d) { return AnswerFind(d); };
+        Form->Dialogs().FindFormHook = [this](TFindFormData& d) { return AnswerFind(d); };
         Form->ApplyLanguage();
         Form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
@@ -678,7 +679,7 @@ TEST_F(KeyUndoCases, ReplacingTheLastBytesKeepsTheCursorOnTheDocument) {
         Failed = false;
         Load({0x41, 0x42, 0x43}, {mcRed, mcGreen, mcBlue});
         State.Geo.SetCursorToByte(1, c.inChars, true);
-        Form->FindFormHook = [&c](TFindFormData& d) {
+        Form->Dialogs().FindFormHook = [&c](TFindFormData& d) {
             d.FindData.Assign({0x42, 0x43});
             d.ReplaceData.Assign(c.replacement);
             d.ConfirmCB = c.confirm;
