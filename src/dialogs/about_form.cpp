@@ -47,7 +47,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {
-    // FormShow.
+    // The program's name and version, and OK centred under them.
     PNameLabel->setText(QStringLiteral("Vantrokelmissory Version 1.0"));
     OKButton->move((width() - OKButton->width()) / 2, OKButton->y());
     CentreOnScreen(*this);

@@ -96,7 +96,7 @@ int TClipboardForm::Execute(TClipboardFormData& data) {
 }
 
 void TClipboardForm::showEvent(QShowEvent* event) {
-    // FormShow.
+    // Each opening starts on the first format and titles itself in the current language.
     if (ListBox->count() > 0) {
         ListBox->setCurrentRow(0);
     }

@@ -106,7 +106,7 @@ TFindForm::TFindForm(TFindFormData& data, TEntryEnvironment& env, const int& lan
     setObjectName(QStringLiteral("FindForm"));
     setFont(DialogFont());
     setModal(true);
-    // FormCreate. The order of creation is the tab order.
+    // The fields are made in the order Tab walks them.
     BuildSequence(F, Data.FindData, "F");
     BuildSequence(R, Data.ReplaceData, "R");
     Data.FindData.OnChange = [this](TBytesData&) { UpdateButtons(); };
@@ -118,7 +118,7 @@ TFindForm::TFindForm(TFindFormData& data, TEntryEnvironment& env, const int& lan
 }
 
 TFindForm::~TFindForm() {
-    // FormDestroy: the data outlives its fields.
+    // The data outlives its fields: they let go of it here.
     for (TBytesData* d : {&Data.FindData, &Data.ReplaceData}) {
         TSequenceFields::Detach(*d);
         d->OnChange = nullptr;

@@ -83,7 +83,7 @@ void TGotoForm::SetCaptions() {
 }
 
 void TGotoForm::showEvent(QShowEvent* event) {
-    // FormShow.
+    // Each opening takes the captions of its mode and language and starts in the hex field.
     SetCaptions();
     Number.HexEdit->setFocus(Qt::OtherFocusReason);
     CentreOnScreen(*this);

@@ -110,7 +110,8 @@ void TInsertBytesForm::UpdateOKButton() {
 }
 
 void TInsertBytesForm::showEvent(QShowEvent* event) {
-    // FormShow.
+    // Each opening takes the captions of its mode and language, starts in the hex field and
+    // enables OK for the count it shows.
     SetCaptions();
     Count.HexEdit->setFocus(Qt::OtherFocusReason);
     UpdateOKButton();

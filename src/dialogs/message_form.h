@@ -51,7 +51,6 @@ public:
     QLabel* MessageLabel() const { return Message; }
     QLabel* IconLabel() const { return Icon; }
     const TMessageMetrics& Metrics() const { return M; }
-    int HelpContext() const { return HelpCtx; }
 
     // Replaces the centred left edge when x is 0 or more and the top edge when y is 0 or more.
     void Place(int x, int y);

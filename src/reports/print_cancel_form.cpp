@@ -54,7 +54,8 @@ void TPrintCancelForm::ProcessEvents() {
 }
 
 void TPrintCancelForm::showEvent(QShowEvent* event) {
-    // FormShow.
+    // Each job starts with an empty progress line in the current language; the timer starts
+    // printing once the window is up.
     setWindowTitle(QString::fromUtf8(Tr(Language, "Drucke...", "Printing...")));
     CancelButton->setText(QStringLiteral("Stop"));
     ProgressLabel->clear();

@@ -170,12 +170,6 @@ std::unique_ptr<TClipboard> SystemClipboard() {
 
 } // namespace
 
-const std::vector<std::string>& TVkoEditorMainForm::PendingHandlers() {
-    // Every command is built; a handler listed here would keep its items and buttons disabled.
-    static const std::vector<std::string> pending;
-    return pending;
-}
-
 TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files,
                                        TEditCommands& edit, const TMainFormSetup& setup)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -222,7 +216,7 @@ TVkoEditorMainForm::~TVkoEditorMainForm() {
     if (Binding != nullptr) {
         Binding->Target = nullptr;
     }
-    // FormDestroy: the placement is kept for the next start.
+    // The placement is kept for the next start.
     TSettings& o = S.Settings;
     o.Left = x();
     o.Top = y();
@@ -987,8 +981,6 @@ int TVkoEditorMainForm::MessageDialogDefault(const std::string& text, TMsgDlgTyp
 
 int TVkoEditorMainForm::MessageDialogPos(const std::string& text, TMsgDlgType kind,
                                          TMsgDlgButtons buttons, int helpContext, int x, int y) {
-    LastMessageX = x;
-    LastMessageY = y;
     if (MessageHook) {
         return MessageHook(text, kind, buttons, -1);
     }

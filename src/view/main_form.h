@@ -112,25 +112,14 @@ public:
     QMenu* Menu(const std::string& name) const;
     TModernSpeedButton* SpeedButton(const std::string& name) const;
     TEditorState& State() const { return S; }
-    TMarkCommands& MarkCommands() const { return *Marks; }
-    TMarksFileCommands& MarksFileCommands() const { return *MarksFiles; }
-    TFindFormData& FindFormData() { return FindState; }
-    TBlockCommands& BlockCommands() const { return *Blocks; }
-    TCompareCommands& CompareCommands() const { return *Comparer; }
-    TReportCommands& ReportCommands() const { return *Reports; }
-    TClipboardCommands& ClipboardCommands() const { return *ClipboardCmds; }
-    TAuxiliaryCommands& AuxiliaryCommands() const { return *Aux; }
     // The dialog windows, with their test hooks.
     TDialogShell& Dialogs() const { return *DialogShell; }
     TLumoBox& View() const { return *Box; }
     TLumoMainPanel& Panel() const { return *MainPanel; }
     QWidget& SpeedPanelWidget() const { return *SpeedPanel; }
     QLabel& StatusPanel(int index) const { return *StatusPanels[static_cast<std::size_t>(index)]; }
-    QTimer& CursorTimer() const { return *Blink; }
     QMenu& PopupMenu() const { return *Popup; }
     const QString& ValuePrefix() const { return ValuePrefixText; }
-    // Handlers whose commands are not built yet; their items stay disabled.
-    static const std::vector<std::string>& PendingHandlers();
     // Called once the window has shown itself and opened the command-line file (the start-up
     // code and tests drive the window from here).
     std::function<void()> OnStarted;
@@ -138,9 +127,6 @@ public:
     std::function<int(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                       int defaultButton)>
         MessageHook;
-    // Where the last positioned message box was asked to go (-1 when centred).
-    int LastMessageX = -1;
-    int LastMessageY = -1;
     int BeepCount = 0;
     std::int32_t MouseX = -1;
     std::int32_t MouseY = -1;
