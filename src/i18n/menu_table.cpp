@@ -4,31 +4,38 @@ namespace {
 
 using K = TMenuEntryKind;
 using C = TCaptionSource;
+using I = TCommandId;
+using E = TEnabledRule;
 
-constexpr TMenuEntry Menu(const char* name, const char* parent, C caption = C::Table) {
-    return {name, parent, K::Menu, "", caption, 0, -1, false};
+constexpr TMenuEntry Menu(const char* name, const char* parent) {
+    return {name, parent, K::Menu, I::None, C::Table, 0, -1, false, false, E::Untouched};
 }
-constexpr TMenuEntry Sub(const char* name, const char* parent) {
-    return {name, parent, K::Submenu, "", C::Table, 0, -1, false};
+// A submenu is enabled by its own rule: the commands inside may not be reachable otherwise.
+constexpr TMenuEntry Sub(const char* name, const char* parent, E rule) {
+    return {name, parent, K::Submenu, I::None, C::Table, 0, -1, false, false, rule};
 }
-constexpr TMenuEntry Item(const char* name, const char* parent, const char* handler,
-                          C caption = C::Table) {
-    return {name, parent, K::Command, handler, caption, 0, -1, false};
+constexpr TMenuEntry Item(const char* name, const char* parent, I command, C caption = C::Table) {
+    return {name, parent, K::Command, command, caption, 0, -1, false, true, E::Untouched};
 }
-constexpr TMenuEntry Radio(const char* name, const char* parent, const char* handler, int group) {
-    return {name, parent, K::Radio, handler, C::Table, group, -1, false};
+constexpr TMenuEntry Radio(const char* name, const char* parent, I command, int group) {
+    return {name, parent, K::Radio, command, C::Table, group, -1, false, true, E::Untouched};
 }
-constexpr TMenuEntry Check(const char* name, const char* parent, const char* handler) {
-    return {name, parent, K::Check, handler, C::Table, 0, -1, false};
+constexpr TMenuEntry Check(const char* name, const char* parent, I command) {
+    return {name, parent, K::Check, command, C::Table, 0, -1, false, true, E::Untouched};
 }
-constexpr TMenuEntry Swatch(const char* name, const char* parent, const char* handler, int code) {
-    return {name, parent, K::Command, handler, C::Swatch, 0, code, false};
+constexpr TMenuEntry Swatch(const char* name, const char* parent, I command, int code) {
+    return {name, parent, K::Command, command, C::Swatch, 0, code, false, true, E::Untouched};
 }
 constexpr TMenuEntry Sep(const char* name, const char* parent) {
-    return {name, parent, K::Separator, "", C::None, 0, -1, false};
+    return {name, parent, K::Separator, I::None, C::None, 0, -1, false, false, E::Untouched};
 }
-constexpr TMenuEntry Acc(const char* name, const char* handler) {
-    return {name, ShortCutMenuName, K::Command, handler, C::None, 0, -1, true};
+// The shortcut-only items stay enabled: their commands check for themselves whether they apply.
+constexpr TMenuEntry Acc(const char* name, I command) {
+    return {name, ShortCutMenuName, K::Command, command, C::None, 0, -1, true, false, E::Untouched};
+}
+// Except the second keys of find next and previous, which follow their menu items.
+constexpr TMenuEntry GatedAcc(const char* name, I command) {
+    return {name, ShortCutMenuName, K::Command, command, C::None, 0, -1, true, true, E::Untouched};
 }
 
 constexpr const char* Main = MainMenuName;
@@ -47,149 +54,151 @@ constexpr const char* Help = "HelpMainMenuItem";
 // check items; in Help before the about box.
 constexpr TMenuEntry Entries[] = {
     Menu(File, Main),
-    Item("NewMainMenuItem", File, "NewMainMenuItemClick"),
-    Item("FileOpenMainMenuItem", File, "DoOpenFromFile"),
-    Item("FileSaveMainMenuItem", File, "DoSave"),
-    Item("FileSaveAsMainMenuItem", File, "DoSaveAs"),
+    Item("NewMainMenuItem", File, I::NewMainMenuItemClick),
+    Item("FileOpenMainMenuItem", File, I::DoOpenFromFile),
+    Item("FileSaveMainMenuItem", File, I::DoSave),
+    Item("FileSaveAsMainMenuItem", File, I::DoSaveAs),
     Sep("FileSeparator1", File),
-    Item("LoadFromClipboardMainMenuItem", File, "LoadFromClipboardMainMenuItemClick"),
-    Item("CompareMenuItem", File, "CompareMenuItemClick"),
+    Item("LoadFromClipboardMainMenuItem", File, I::LoadFromClipboardMainMenuItemClick),
+    Item("CompareMenuItem", File, I::CompareMenuItemClick),
     Sep("FileSeparator2", File),
-    Item("MarkOpenMainMenuItem", File, "MarkOpenMainMenuItemClick"),
-    Item("MarkSaveAsMainMenuItem", File, "MarkSaveAsMainMenuItemClick"),
+    Item("MarkOpenMainMenuItem", File, I::MarkOpenMainMenuItemClick),
+    Item("MarkSaveAsMainMenuItem", File, I::MarkSaveAsMainMenuItemClick),
     Sep("FileSeparator3", File),
-    Item("FilePrintMainMenuItem", File, "DoPrint"),
-    Item("FileInfoStatistikMainMenuItem", File, "FileInfoStatistikMainMenuItemClick"),
+    Item("FilePrintMainMenuItem", File, I::DoPrint),
+    Item("FileInfoStatistikMainMenuItem", File, I::FileInfoStatistikMainMenuItemClick),
     Sep("FileSeparator4", File),
-    Item("EndMainMenuItem", File, "EndMainMenuItemClick"),
+    Item("EndMainMenuItem", File, I::EndMainMenuItemClick),
     Sep(RecentFilesSeparatorName, File),
-    Item("File0MenuItem", File, "File0MenuItemClick", C::State),
-    Item("File1MenuItem", File, "File1MenuItemClick", C::State),
-    Item("File2MenuItem", File, "File2MenuItemClick", C::State),
-    Item("File3MenuItem", File, "File3MenuItemClick", C::State),
-    Item("File4MenuItem", File, "File4MenuItemClick", C::State),
+    Item("File0MenuItem", File, I::File0MenuItemClick, C::State),
+    Item("File1MenuItem", File, I::File1MenuItemClick, C::State),
+    Item("File2MenuItem", File, I::File2MenuItemClick, C::State),
+    Item("File3MenuItem", File, I::File3MenuItemClick, C::State),
+    Item("File4MenuItem", File, I::File4MenuItemClick, C::State),
 
     Menu(Edit, Main),
-    Item("EditUndoMainMenuItem", Edit, "EditUndoMainMenuItemClick", C::State),
-    Item("EditRedoMainMenuItem", Edit, "EditRedoMainMenuItemClick", C::State),
+    Item("EditUndoMainMenuItem", Edit, I::EditUndoMainMenuItemClick, C::State),
+    Item("EditRedoMainMenuItem", Edit, I::EditRedoMainMenuItemClick, C::State),
     Sep("EditSeparator1", Edit),
-    Item("DeleteByteMainMenuItem", Edit, "DoDelete"),
-    Item("DeleteBytesMainMenuItem", Edit, "DeleteBytesMainMenuItemClick"),
-    Item("InsertByteMainMenuItem", Edit, "DoInsert"),
-    Item("InsertBytesMainMenuItem", Edit, "InsertBytesMainMenuItemClick"),
-    Item("AppendByteMainMenuItem", Edit, "DoAppendByte"),
-    Item("AppendBytesMainMenuItem", Edit, "AppendBytesMainMenuItemClick"),
+    Item("DeleteByteMainMenuItem", Edit, I::DoDelete),
+    Item("DeleteBytesMainMenuItem", Edit, I::DeleteBytesMainMenuItemClick),
+    Item("InsertByteMainMenuItem", Edit, I::DoInsert),
+    Item("InsertBytesMainMenuItem", Edit, I::InsertBytesMainMenuItemClick),
+    Item("AppendByteMainMenuItem", Edit, I::DoAppendByte),
+    Item("AppendBytesMainMenuItem", Edit, I::AppendBytesMainMenuItemClick),
     Sep("EditSeparator2", Edit),
-    Item("FindMainMenuItem", Edit, "FindMainMenuItemClick"),
-    Item("FindPreviousMainMenuItem", Edit, "FindPreviousMainMenuItemClick"),
-    Item("FindNextMainMenuItem", Edit, "FindNextMainMenuItemClick"),
-    Item("ReplaceMainMenuItem", Edit, "ReplaceMainMenuItemClick"),
-    Item("FindAndMarkMainMenuItem", Edit, "FindAndMarkMainMenuItemClick"),
+    Item("FindMainMenuItem", Edit, I::FindMainMenuItemClick),
+    Item("FindPreviousMainMenuItem", Edit, I::FindPreviousMainMenuItemClick),
+    Item("FindNextMainMenuItem", Edit, I::FindNextMainMenuItemClick),
+    Item("ReplaceMainMenuItem", Edit, I::ReplaceMainMenuItemClick),
+    Item("FindAndMarkMainMenuItem", Edit, I::FindAndMarkMainMenuItemClick),
     Sep("EditSeparator3", Edit),
-    Item("GotoMainMenuItem", Edit, "DoGoto"),
+    Item("GotoMainMenuItem", Edit, I::DoGoto),
     Item("GotoPreviousIdenticalByteMainMenuItem", Edit,
-         "GotoPreviousIdenticalByteMainMenuItemClick"),
-    Item("GotoNextIdenticalByteMainMenuItem", Edit, "GotoNextIdenticalByteMainMenuItemClick"),
+         I::GotoPreviousIdenticalByteMainMenuItemClick),
+    Item("GotoNextIdenticalByteMainMenuItem", Edit, I::GotoNextIdenticalByteMainMenuItemClick),
 
     Menu(Mark, Main),
-    Swatch("MarkRedMainMenuItem", Mark, "DoMarkRed", 1),
-    Swatch("MarkGreenMainMenuItem", Mark, "DoMarkGreen", 2),
-    Swatch("MarkBlueMainMenuItem", Mark, "DoMarkBlue", 3),
-    Swatch("MarkCyanMainMenuItem", Mark, "DoMarkCyan", 4),
-    Swatch("MarkMagentaMainMenuItem", Mark, "DoMarkMagenta", 5),
-    Swatch("MarkYellowMainMenuItem", Mark, "DoMarkYellow", 6),
+    Swatch("MarkRedMainMenuItem", Mark, I::DoMarkRed, 1),
+    Swatch("MarkGreenMainMenuItem", Mark, I::DoMarkGreen, 2),
+    Swatch("MarkBlueMainMenuItem", Mark, I::DoMarkBlue, 3),
+    Swatch("MarkCyanMainMenuItem", Mark, I::DoMarkCyan, 4),
+    Swatch("MarkMagentaMainMenuItem", Mark, I::DoMarkMagenta, 5),
+    Swatch("MarkYellowMainMenuItem", Mark, I::DoMarkYellow, 6),
     Sep("MarkSeparator1", Mark),
-    Swatch("MarkUnmarkMainMenuItem", Mark, "DoUnmark", 0),
-    Item("MarkUnmarkAllMainMenuItem", Mark, "DoUnmarkAll"),
+    Swatch("MarkUnmarkMainMenuItem", Mark, I::DoUnmark, 0),
+    Item("MarkUnmarkAllMainMenuItem", Mark, I::DoUnmarkAll),
     Sep("MarkSeparator2", Mark),
-    Item("MarkGotoPreviousMainMenuItem", Mark, "DoGotoPreviousMark"),
-    Item("MarkGotoNextMainMenuItem", Mark, "DoGotoNextMark"),
-    Sub(PrevSub, Mark),
-    Swatch("MarkGotoPreviousRedMainMenuItem", PrevSub, "MarkGotoPreviousRedMainMenuItemClick", 1),
-    Swatch("MarkGotoPreviousGreenMainMenuItem", PrevSub, "MarkGotoPreviousGreenMainMenuItemClick",
+    Item("MarkGotoPreviousMainMenuItem", Mark, I::DoGotoPreviousMark),
+    Item("MarkGotoNextMainMenuItem", Mark, I::DoGotoNextMark),
+    Sub(PrevSub, Mark, E::Document),
+    Swatch("MarkGotoPreviousRedMainMenuItem", PrevSub, I::MarkGotoPreviousRedMainMenuItemClick, 1),
+    Swatch("MarkGotoPreviousGreenMainMenuItem", PrevSub, I::MarkGotoPreviousGreenMainMenuItemClick,
            2),
-    Swatch("MarkGotoPreviousBlueMainMenuItem", PrevSub, "MarkGotoPreviousBlueMainMenuItemClick", 3),
-    Swatch("MarkGotoPreviousCyanMainMenuItem", PrevSub, "MarkGotoPreviousCyanMainMenuItemClick", 4),
+    Swatch("MarkGotoPreviousBlueMainMenuItem", PrevSub, I::MarkGotoPreviousBlueMainMenuItemClick,
+           3),
+    Swatch("MarkGotoPreviousCyanMainMenuItem", PrevSub, I::MarkGotoPreviousCyanMainMenuItemClick,
+           4),
     Swatch("MarkGotoPreviousMagentaMainMenuItem", PrevSub,
-           "MarkGotoPreviousMagentaMainMenuItemClick", 5),
-    Swatch("MarkGotoPreviousYellowMainMenuItem", PrevSub, "MarkGotoPreviousYellowMainMenuItemClick",
-           6),
-    Sub(NextSub, Mark),
-    Swatch("MarkGotoNextRedMainMenuItem", NextSub, "MarkGotoNextRedMainMenuItemClick", 1),
-    Swatch("MarkGotoNextGreenMainMenuItem", NextSub, "MarkGotoNextGreenMainMenuItemClick", 2),
-    Swatch("MarkGotoNextBlueMainMenuItem", NextSub, "MarkGotoNextBlueMainMenuItemClick", 3),
-    Swatch("MarkGotoNextCyanMainMenuItem", NextSub, "MarkGotoNextCyanMainMenuItemClick", 4),
-    Swatch("MarkGotoNextMagentaMainMenuItem", NextSub, "MarkGotoNextMagentaMainMenuItemClick", 5),
-    Swatch("MarkGotoNextYellowMainMenuItem", NextSub, "MarkGotoNextYellowMainMenuItemClick", 6),
+           I::MarkGotoPreviousMagentaMainMenuItemClick, 5),
+    Swatch("MarkGotoPreviousYellowMainMenuItem", PrevSub,
+           I::MarkGotoPreviousYellowMainMenuItemClick, 6),
+    Sub(NextSub, Mark, E::Document),
+    Swatch("MarkGotoNextRedMainMenuItem", NextSub, I::MarkGotoNextRedMainMenuItemClick, 1),
+    Swatch("MarkGotoNextGreenMainMenuItem", NextSub, I::MarkGotoNextGreenMainMenuItemClick, 2),
+    Swatch("MarkGotoNextBlueMainMenuItem", NextSub, I::MarkGotoNextBlueMainMenuItemClick, 3),
+    Swatch("MarkGotoNextCyanMainMenuItem", NextSub, I::MarkGotoNextCyanMainMenuItemClick, 4),
+    Swatch("MarkGotoNextMagentaMainMenuItem", NextSub, I::MarkGotoNextMagentaMainMenuItemClick, 5),
+    Swatch("MarkGotoNextYellowMainMenuItem", NextSub, I::MarkGotoNextYellowMainMenuItemClick, 6),
     Sep("MarkSeparator3", Mark),
     Item("MarkGotoPreviousIdenticalMainMenuItem", Mark,
-         "MarkGotoPreviousIdenticalMainMenuItemClick"),
-    Item("MarkGotoNextIdenticalMainMenuItem", Mark, "MarkGotoNextIdenticalMainMenuItemClick"),
+         I::MarkGotoPreviousIdenticalMainMenuItemClick),
+    Item("MarkGotoNextIdenticalMainMenuItem", Mark, I::MarkGotoNextIdenticalMainMenuItemClick),
 
     Menu(Options, Main),
-    Radio("OptionHexMainMenuItem", Options, "HexClick", 1),
-    Radio("OptionDecMainMenuItem", Options, "DecClick", 1),
+    Radio("OptionHexMainMenuItem", Options, I::HexClick, 1),
+    Radio("OptionDecMainMenuItem", Options, I::DecClick, 1),
     Sep("OptionsSeparator1", Options),
-    Radio("EnglishMenuItem", Options, "EnglishMenuItemClick", 2),
-    Radio("DeutschMenuItem", Options, "DeutschMenuItemClick", 2),
+    Radio("EnglishMenuItem", Options, I::EnglishMenuItemClick, 2),
+    Radio("DeutschMenuItem", Options, I::DeutschMenuItemClick, 2),
     Sep("OptionsSeparator2", Options),
-    Radio("OptionPrintMarksHatchedMenuItem", Options, "OptionPrintMarksHatchedMenuItemClick", 3),
+    Radio("OptionPrintMarksHatchedMenuItem", Options, I::OptionPrintMarksHatchedMenuItemClick, 3),
     Radio("OptionPrintMarksUsingColorsMenuItem", Options,
-          "OptionPrintMarksUsingColorsMenuItemClick", 3),
-    Radio("OptionDoNotPrintMarksMenuItem", Options, "OptionDoNotPrintMarksMenuItemClick", 3),
+          I::OptionPrintMarksUsingColorsMenuItemClick, 3),
+    Radio("OptionDoNotPrintMarksMenuItem", Options, I::OptionDoNotPrintMarksMenuItemClick, 3),
     Sep("OptionsSeparator3", Options),
-    Check("CreatebackupfilesMenuItem", Options, "CreatebackupfilesMenuItemClick"),
-    Check("OverwriteWarnMenuItem", Options, "OverwriteWarnMenuItemClick"),
-    Check("KeepmarksonloadMenuItem", Options, "KeepmarksonloadMenuItemClick"),
-    Check("OptionNoUnknownMenuItem", Options, "OptionNoUnknownMenuItemClick"),
+    Check("CreatebackupfilesMenuItem", Options, I::CreatebackupfilesMenuItemClick),
+    Check("OverwriteWarnMenuItem", Options, I::OverwriteWarnMenuItemClick),
+    Check("KeepmarksonloadMenuItem", Options, I::KeepmarksonloadMenuItemClick),
+    Check("OptionNoUnknownMenuItem", Options, I::OptionNoUnknownMenuItemClick),
 
     Menu(Help, Main),
-    Item("HilfeInhaltMenuItem", Help, "HilfeInhaltMenuItemClick"),
+    Item("HilfeInhaltMenuItem", Help, I::HilfeInhaltMenuItemClick),
     Sep("HelpSeparator1", Help),
-    Item("Info2", Help, "Info2Click"),
+    Item("Info2", Help, I::Info2Click),
 
-    {ShortCutMenuName, Main, K::Menu, "", C::None, 0, -1, true},
-    Acc("ShiftAltBackAcc", "EditRedoMainMenuItemClick"),
-    Acc("AltBackAcc", "EditUndoMainMenuItemClick"),
-    Acc("BackAcc", "DoBackspace"),
-    Acc("PageUpAcc", "DoPageUp"),
-    Acc("PageDownAcc", "DoPageDown"),
-    Acc("DownAcc", "DoDown"),
-    Acc("UpAcc", "DoUp"),
-    Acc("RightAcc", "DoRight"),
-    Acc("LeftAcc", "DoLeft"),
-    Acc("HomeAcc", "DoHome"),
-    Acc("EndAcc", "DoEnd"),
-    Acc("ShiftTabAcc", "DoTab"),
-    Acc("TabAcc", "DoTab"),
-    Acc("ShiftUpAcc", "GotoPreviousIdenticalByteMainMenuItemClick"),
-    Acc("ShiftDownAcc", "GotoNextIdenticalByteMainMenuItemClick"),
-    Acc("ShiftCtrlDownAcc", "MarkGotoNextIdenticalMainMenuItemClick"),
-    Acc("ShiftCtrlUpAcc", "MarkGotoPreviousIdenticalMainMenuItemClick"),
-    Acc("CtrlUpAcc", "DoGotoPreviousMark"),
-    Acc("CtrlDownAcc", "DoGotoNextMark"),
-    Acc("ShiftCtrlLAcc", "FindPreviousMainMenuItemClick"),
-    Acc("CtrlLAcc", "FindNextMainMenuItemClick"),
+    {ShortCutMenuName, Main, K::Menu, I::None, C::None, 0, -1, true, false, E::Untouched},
+    Acc("ShiftAltBackAcc", I::EditRedoMainMenuItemClick),
+    Acc("AltBackAcc", I::EditUndoMainMenuItemClick),
+    Acc("BackAcc", I::DoBackspace),
+    Acc("PageUpAcc", I::DoPageUp),
+    Acc("PageDownAcc", I::DoPageDown),
+    Acc("DownAcc", I::DoDown),
+    Acc("UpAcc", I::DoUp),
+    Acc("RightAcc", I::DoRight),
+    Acc("LeftAcc", I::DoLeft),
+    Acc("HomeAcc", I::DoHome),
+    Acc("EndAcc", I::DoEnd),
+    Acc("ShiftTabAcc", I::DoTab),
+    Acc("TabAcc", I::DoTab),
+    Acc("ShiftUpAcc", I::GotoPreviousIdenticalByteMainMenuItemClick),
+    Acc("ShiftDownAcc", I::GotoNextIdenticalByteMainMenuItemClick),
+    Acc("ShiftCtrlDownAcc", I::MarkGotoNextIdenticalMainMenuItemClick),
+    Acc("ShiftCtrlUpAcc", I::MarkGotoPreviousIdenticalMainMenuItemClick),
+    Acc("CtrlUpAcc", I::DoGotoPreviousMark),
+    Acc("CtrlDownAcc", I::DoGotoNextMark),
+    GatedAcc("ShiftCtrlLAcc", I::FindPreviousMainMenuItemClick),
+    GatedAcc("CtrlLAcc", I::FindNextMainMenuItemClick),
 
-    Swatch("MarkRedPopUpMenuItem", Popup, "DoMarkRed", 1),
-    Swatch("MarkGreenPopUpMenuItem", Popup, "DoMarkGreen", 2),
-    Swatch("MarkBluePopUpMenuItem", Popup, "DoMarkBlue", 3),
-    Swatch("MarkCyanPopUpMenuItem", Popup, "DoMarkCyan", 4),
-    Swatch("MarkMagentaPopUpMenuItem", Popup, "DoMarkMagenta", 5),
-    Swatch("MarkYellowPopUpMenuItem", Popup, "DoMarkYellow", 6),
+    Swatch("MarkRedPopUpMenuItem", Popup, I::DoMarkRed, 1),
+    Swatch("MarkGreenPopUpMenuItem", Popup, I::DoMarkGreen, 2),
+    Swatch("MarkBluePopUpMenuItem", Popup, I::DoMarkBlue, 3),
+    Swatch("MarkCyanPopUpMenuItem", Popup, I::DoMarkCyan, 4),
+    Swatch("MarkMagentaPopUpMenuItem", Popup, I::DoMarkMagenta, 5),
+    Swatch("MarkYellowPopUpMenuItem", Popup, I::DoMarkYellow, 6),
     Sep("PopupSeparator1", Popup),
-    Swatch("MarkUnmarkPopUpMenuItem", Popup, "DoUnmark", 0),
+    Swatch("MarkUnmarkPopUpMenuItem", Popup, I::DoUnmark, 0),
     Sep("PopupSeparator2", Popup),
-    Item("MarkGotoPreviousPopUpMenuItem", Popup, "DoGotoPreviousMark"),
-    Item("MarkGotoNextPopUpMenuItem", Popup, "DoGotoNextMark"),
+    Item("MarkGotoPreviousPopUpMenuItem", Popup, I::DoGotoPreviousMark),
+    Item("MarkGotoNextPopUpMenuItem", Popup, I::DoGotoNextMark),
     Sep("PopupSeparator3", Popup),
     Item("MarkGotoPreviousIdenticalPopUpMenuItem", Popup,
-         "MarkGotoPreviousIdenticalMainMenuItemClick"),
-    Item("MarkGotoNextIdenticalPopUpMenuItem", Popup, "MarkGotoNextIdenticalMainMenuItemClick"),
+         I::MarkGotoPreviousIdenticalMainMenuItemClick),
+    Item("MarkGotoNextIdenticalPopUpMenuItem", Popup, I::MarkGotoNextIdenticalMainMenuItemClick),
     Sep("PopupSeparator4", Popup),
     Item("GotoPreviousIdenticalBytePopUpMenuItem", Popup,
-         "GotoPreviousIdenticalByteMainMenuItemClick"),
-    Item("GotoNextIdenticalBytePopUpMenuItem", Popup, "GotoNextIdenticalByteMainMenuItemClick"),
+         I::GotoPreviousIdenticalByteMainMenuItemClick),
+    Item("GotoNextIdenticalBytePopUpMenuItem", Popup, I::GotoNextIdenticalByteMainMenuItemClick),
 };
 
 } // namespace
@@ -215,4 +224,8 @@ std::vector<const TMenuEntry*> MenuChildren(std::string_view parent) {
         }
     }
     return children;
+}
+
+TEnabledRule EnabledRule(const TMenuEntry& entry) {
+    return entry.FollowsCommand ? CommandEntry(entry.Command).Enabled : entry.OwnRule;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/command_table.h"
+
 #include <span>
 #include <string_view>
 #include <vector>
@@ -31,14 +33,20 @@ struct TMenuEntry {
     const char* Name;   // component name, unique over all menus
     const char* Parent; // MainMenuName, PopupMenuName or the enclosing menu or submenu
     TMenuEntryKind Kind;
-    const char* Handler; // the window's click handler; empty when the entry has none
+    TCommandId Command; // what a click runs; None when the entry runs nothing
     TCaptionSource Caption;
     int RadioGroup;  // 1 view mode, 2 language, 3 print marks; 0 when no radio item
     int SwatchCode;  // the mark code shown by a swatch item, -1 otherwise
     bool NeverShown; // the shortcut menu and its items
+    // The entry is enabled by its command's rule; otherwise by OwnRule.
+    bool FollowsCommand;
+    TEnabledRule OwnRule;
 };
 
 std::span<const TMenuEntry> MenuEntries();
+
+// When the command-state refresh enables the entry.
+TEnabledRule EnabledRule(const TMenuEntry& entry);
 
 // nullptr when there is no entry of that name.
 const TMenuEntry* FindMenuEntry(std::string_view name);

@@ -5,21 +5,21 @@
 namespace {
 
 constexpr TSpeedButtonEntry Buttons[] = {
-    {"OpenSB", 32, 24, 2, 1, "DoOpenFromFile", ""},
-    {"SaveSB", 32, 24, 2, 2, "DoSave", ""},
-    {"SaveAsSB", 32, 24, 2, 3, "DoSaveAs", ""},
-    {"PrintSB", 32, 24, 1, 4.5, "DoPrint", ""},
-    {"InfoSB", 32, 24, 1, 5.5, "FileInfoStatistikMainMenuItemClick", ""},
-    {"FindSB", 32, 24, 1, 7, "FindMainMenuItemClick", ""},
-    {"FindPreviousSB", 32, 24, 1, 8, "FindPreviousMainMenuItemClick", ""},
-    {"FindNextSB", 32, 24, 1, 9, "FindNextMainMenuItemClick", ""},
-    {"ReplaceSB", 32, 24, 1, 10, "ReplaceMainMenuItemClick", ""},
-    {"FindAndMarkSB", 32, 24, 1, 11, "FindAndMarkMainMenuItemClick", ""},
-    {"CalcSB", 25, 25, 1, 12.5, "CalcSBClick", ""},
-    {"TabSB", 25, 25, 1, 13.5, "TabSBClick", ""},
-    {"HexSpeedButton", 25, 25, 1, 14.9, "HexClick", "Hex"},
-    {"DecSpeedButton", 25, 25, 1, 16.1, "DecClick", "Dec"},
-    {"DezSpeedButton", 25, 25, 1, 16.1, "DecClick", "Dez"},
+    {"OpenSB", 32, 24, 2, 1, TCommandId::DoOpenFromFile, ""},
+    {"SaveSB", 32, 24, 2, 2, TCommandId::DoSave, ""},
+    {"SaveAsSB", 32, 24, 2, 3, TCommandId::DoSaveAs, ""},
+    {"PrintSB", 32, 24, 1, 4.5, TCommandId::DoPrint, ""},
+    {"InfoSB", 32, 24, 1, 5.5, TCommandId::FileInfoStatistikMainMenuItemClick, ""},
+    {"FindSB", 32, 24, 1, 7, TCommandId::FindMainMenuItemClick, ""},
+    {"FindPreviousSB", 32, 24, 1, 8, TCommandId::FindPreviousMainMenuItemClick, ""},
+    {"FindNextSB", 32, 24, 1, 9, TCommandId::FindNextMainMenuItemClick, ""},
+    {"ReplaceSB", 32, 24, 1, 10, TCommandId::ReplaceMainMenuItemClick, ""},
+    {"FindAndMarkSB", 32, 24, 1, 11, TCommandId::FindAndMarkMainMenuItemClick, ""},
+    {"CalcSB", 25, 25, 1, 12.5, TCommandId::CalcSBClick, ""},
+    {"TabSB", 25, 25, 1, 13.5, TCommandId::TabSBClick, ""},
+    {"HexSpeedButton", 25, 25, 1, 14.9, TCommandId::HexClick, "Hex"},
+    {"DecSpeedButton", 25, 25, 1, 16.1, TCommandId::DecClick, "Dec"},
+    {"DezSpeedButton", 25, 25, 1, 16.1, TCommandId::DecClick, "Dez"},
 };
 
 // Round to nearest, halves to the even neighbour, whatever the floating-point mode is.

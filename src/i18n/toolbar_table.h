@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/command_table.h"
+
 #include <span>
 #include <string_view>
 
@@ -10,7 +12,7 @@ struct TSpeedButtonEntry {
     int Height;
     int NumGlyphs; // a button with two images shows the second one while disabled
     double K;      // position in seventeenths of the panel width
-    const char* Handler;
+    TCommandId Command;
     const char* Face; // the text the mode buttons show; empty for the buttons with a picture
 };
 

@@ -9,6 +9,7 @@
 #include "files/file_commands.h"
 #include "i18n/auxiliary_commands.h"
 #include "i18n/captions.h"
+#include "i18n/command_table.h"
 #include "i18n/key_table.h"
 #include "i18n/language_texts.h"
 #include "i18n/menu_table.h"
@@ -68,78 +69,6 @@ QString Literal(const QString& text) {
     escaped.replace('&', "&&");
     return escaped;
 }
-
-// The conditions under which the items and buttons are enabled.
-const std::vector<std::string> DocumentItems = {
-    "FileSaveMainMenuItem",
-    "FileSaveAsMainMenuItem",
-    "CompareMenuItem",
-    "FilePrintMainMenuItem",
-    "FileInfoStatistikMainMenuItem",
-    "DeleteByteMainMenuItem",
-    "DeleteBytesMainMenuItem",
-    "InsertByteMainMenuItem",
-    "InsertBytesMainMenuItem",
-    "FindMainMenuItem",
-    "ReplaceMainMenuItem",
-    "FindAndMarkMainMenuItem",
-    "GotoMainMenuItem",
-    "GotoNextIdenticalByteMainMenuItem",
-    "GotoPreviousIdenticalByteMainMenuItem",
-    "MarkRedMainMenuItem",
-    "MarkGreenMainMenuItem",
-    "MarkBlueMainMenuItem",
-    "MarkCyanMainMenuItem",
-    "MarkMagentaMainMenuItem",
-    "MarkYellowMainMenuItem",
-    "MarkUnmarkMainMenuItem",
-    "MarkUnmarkAllMainMenuItem",
-    "MarkGotoNextMainMenuItem",
-    "MarkGotoPreviousMainMenuItem",
-    "MarkGotoNextMainMenu",
-    "MarkGotoPreviuosMainMenu",
-    "MarkGotoNextIdenticalMainMenuItem",
-    "MarkGotoPreviousIdenticalMainMenuItem",
-    "MarkOpenMainMenuItem",
-    "MarkSaveAsMainMenuItem",
-    "MarkRedPopUpMenuItem",
-    "MarkGreenPopUpMenuItem",
-    "MarkBluePopUpMenuItem",
-    "MarkCyanPopUpMenuItem",
-    "MarkMagentaPopUpMenuItem",
-    "MarkYellowPopUpMenuItem",
-    "MarkUnmarkPopUpMenuItem",
-    "MarkGotoNextPopUpMenuItem",
-    "MarkGotoPreviousPopUpMenuItem",
-    "MarkGotoNextIdenticalPopUpMenuItem",
-    "MarkGotoPreviousIdenticalPopUpMenuItem",
-    "GotoNextIdenticalBytePopUpMenuItem",
-    "GotoPreviousIdenticalBytePopUpMenuItem",
-    "SaveSB",
-    "SaveAsSB",
-    "PrintSB",
-    "InfoSB",
-    "FindSB",
-    "ReplaceSB",
-    "FindAndMarkSB",
-};
-const std::vector<std::string> FindAgainItems = {
-    "FindNextMainMenuItem", "FindPreviousMainMenuItem", "CtrlLAcc", "ShiftCtrlLAcc",
-    "FindNextSB",           "FindPreviousSB",
-};
-const std::vector<std::string> CheckedItems = {
-    "OptionHexMainMenuItem",
-    "OptionDecMainMenuItem",
-    "OptionNoUnknownMenuItem",
-    "KeepmarksonloadMenuItem",
-    "CreatebackupfilesMenuItem",
-    "OverwriteWarnMenuItem",
-    "OptionPrintMarksHatchedMenuItem",
-    "OptionPrintMarksUsingColorsMenuItem",
-    "OptionDoNotPrintMarksMenuItem",
-    "EnglishMenuItem",
-    "DeutschMenuItem",
-};
 
 // Whether a key event that no shortcut took is typing. Editing, navigation and function keys
 // carry control characters as their text (Del 7F, Esc 1B, Enter 0D, Backspace 08) and never
@@ -311,97 +240,6 @@ void TVkoEditorMainForm::FormCreate(const TMainFormSetup& setup) {
 // --- building ---
 
 void TVkoEditorMainForm::BuildMenus() {
-    Handlers = {
-        {"NewMainMenuItemClick", [this] { Files.NewMainMenuItemClick(); }},
-        {"DoOpenFromFile", [this] { Files.DoOpenFromFile(); }},
-        {"DoSave", [this] { Files.DoSave(); }},
-        {"DoSaveAs", [this] { Files.DoSaveAs(); }},
-        {"File0MenuItemClick", [this] { Files.FileMenuItemClick(0); }},
-        {"File1MenuItemClick", [this] { Files.FileMenuItemClick(1); }},
-        {"File2MenuItemClick", [this] { Files.FileMenuItemClick(2); }},
-        {"File3MenuItemClick", [this] { Files.FileMenuItemClick(3); }},
-        {"File4MenuItemClick", [this] { Files.FileMenuItemClick(4); }},
-        {"EndMainMenuItemClick", [this] { EndMainMenuItemClick(); }},
-        {"EditUndoMainMenuItemClick", [this] { Edit.EditUndoMainMenuItemClick(); }},
-        {"EditRedoMainMenuItemClick", [this] { Edit.EditRedoMainMenuItemClick(); }},
-        {"DoDelete", [this] { Edit.DoDelete(); }},
-        {"DoInsert", [this] { Edit.DoInsert(); }},
-        {"DoAppendByte", [this] { Edit.DoAppendByte(); }},
-        {"DoBackspace", [this] { Edit.DoBackspace(); }},
-        {"DoUp", [this] { Edit.DoUp(); }},
-        {"DoDown", [this] { Edit.DoDown(); }},
-        {"DoPageUp", [this] { Edit.DoPageUp(); }},
-        {"DoPageDown", [this] { Edit.DoPageDown(); }},
-        {"DoLeft", [this] { Edit.DoLeft(); }},
-        {"DoRight", [this] { Edit.DoRight(); }},
-        {"DoHome", [this] { Edit.DoHome(); }},
-        {"DoEnd", [this] { Edit.DoEnd(); }},
-        {"DoTab", [this] { Edit.DoTab(); }},
-        {"HexClick", [this] { HexClick(); }},
-        {"DecClick", [this] { DecClick(); }},
-        {"EnglishMenuItemClick", [this] { EnglishMenuItemClick(); }},
-        {"DeutschMenuItemClick", [this] { DeutschMenuItemClick(); }},
-        {"OptionNoUnknownMenuItemClick", [this] { OptionNoUnknownMenuItemClick(); }},
-        {"OptionPrintMarksHatchedMenuItemClick",
-         [this] { OptionPrintMarksHatchedMenuItemClick(); }},
-        {"OptionPrintMarksUsingColorsMenuItemClick",
-         [this] { OptionPrintMarksUsingColorsMenuItemClick(); }},
-        {"OptionDoNotPrintMarksMenuItemClick", [this] { OptionDoNotPrintMarksMenuItemClick(); }},
-        {"CreatebackupfilesMenuItemClick", [this] { Files.CreatebackupfilesMenuItemClick(); }},
-        {"OverwriteWarnMenuItemClick", [this] { Files.OverwriteWarnMenuItemClick(); }},
-        {"KeepmarksonloadMenuItemClick", [this] { Files.KeepmarksonloadMenuItemClick(); }},
-        {"DoMarkRed", [this] { Marks->DoMarkRed(); }},
-        {"DoMarkGreen", [this] { Marks->DoMarkGreen(); }},
-        {"DoMarkBlue", [this] { Marks->DoMarkBlue(); }},
-        {"DoMarkCyan", [this] { Marks->DoMarkCyan(); }},
-        {"DoMarkMagenta", [this] { Marks->DoMarkMagenta(); }},
-        {"DoMarkYellow", [this] { Marks->DoMarkYellow(); }},
-        {"DoUnmark", [this] { Marks->DoUnmark(); }},
-        {"DoUnmarkAll", [this] { Marks->DoUnmarkAll(); }},
-        {"DoGotoNextMark", [this] { Marks->DoGotoNextMark(); }},
-        {"DoGotoPreviousMark", [this] { Marks->DoGotoPreviousMark(); }},
-        {"MarkGotoNextIdenticalMainMenuItemClick",
-         [this] { Marks->MarkGotoNextIdenticalMainMenuItemClick(); }},
-        {"MarkGotoPreviousIdenticalMainMenuItemClick",
-         [this] { Marks->MarkGotoPreviousIdenticalMainMenuItemClick(); }},
-        {"GotoNextIdenticalByteMainMenuItemClick",
-         [this] { Marks->GotoNextIdenticalByteMainMenuItemClick(); }},
-        {"GotoPreviousIdenticalByteMainMenuItemClick",
-         [this] { Marks->GotoPreviousIdenticalByteMainMenuItemClick(); }},
-        {"MarkOpenMainMenuItemClick", [this] { MarksFiles->MarkOpenMainMenuItemClick(); }},
-        {"MarkSaveAsMainMenuItemClick", [this] { MarksFiles->MarkSaveAsMainMenuItemClick(); }},
-        {"FindMainMenuItemClick", [this] { Finder->FindMainMenuItemClick(); }},
-        {"FindNextMainMenuItemClick", [this] { Finder->FindNextMainMenuItemClick(); }},
-        {"FindPreviousMainMenuItemClick", [this] { Finder->FindPreviousMainMenuItemClick(); }},
-        {"ReplaceMainMenuItemClick", [this] { Replacer->ReplaceMainMenuItemClick(); }},
-        {"FindAndMarkMainMenuItemClick", [this] { Replacer->FindAndMarkMainMenuItemClick(); }},
-        {"DoGoto", [this] { Blocks->DoGoto(); }},
-        {"DeleteBytesMainMenuItemClick", [this] { Blocks->DeleteBytesMainMenuItemClick(); }},
-        {"InsertBytesMainMenuItemClick", [this] { Blocks->InsertBytesMainMenuItemClick(); }},
-        {"AppendBytesMainMenuItemClick", [this] { Blocks->AppendBytesMainMenuItemClick(); }},
-        {"CompareMenuItemClick", [this] { Comparer->CompareMenuItemClick(); }},
-        {"FileInfoStatistikMainMenuItemClick",
-         [this] { Reports->FileInfoStatistikMainMenuItemClick(); }},
-        {"DoPrint", [this] { Reports->DoPrint(); }},
-        {"LoadFromClipboardMainMenuItemClick",
-         [this] { ClipboardCmds->LoadFromClipboardMainMenuItemClick(); }},
-        {"CalcSBClick", [this] { Aux->CalcSBClick(); }},
-        {"TabSBClick", [this] { Aux->TabSBClick(); }},
-        {"HilfeInhaltMenuItemClick", [this] { Aux->HilfeInhaltMenuItemClick(); }},
-        {"Info2Click", [this] { Aux->Info2Click(); }},
-    };
-    // The twelve walks to the next or previous mark of one colour.
-    static const char* const colours[] = {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};
-    for (std::uint8_t code = 1; code <= MarkColorCount; ++code) {
-        const std::string colour = colours[code - 1];
-        Handlers["MarkGotoNext" + colour + "MainMenuItemClick"] = [this, code] {
-            Marks->GotoNextMarkOfColor(code);
-        };
-        Handlers["MarkGotoPrevious" + colour + "MainMenuItemClick"] = [this, code] {
-            Marks->GotoPreviousMarkOfColor(code);
-        };
-    }
-
     // The colour items are swatches, sized from the menu bar's height when a menu lays out.
     SwatchStyle = new TSwatchMenuStyle([this] { return menuBar()->height(); }, this);
     Popup = new QMenu(this);
@@ -459,12 +297,8 @@ void TVkoEditorMainForm::BuildMenus() {
         if (e.SwatchCode >= 0) {
             owner->setStyle(SwatchStyle);
         }
-        ItemHandler[name] = e.Handler;
-        const std::string handler = e.Handler;
-        connect(action, &QAction::triggered, this, [this, handler] { Dispatch(handler); });
-        if (!Implemented(handler)) {
-            action->setEnabled(false);
-        }
+        const TCommandId command = e.Command;
+        connect(action, &QAction::triggered, this, [this, command] { Run(command); });
     }
 }
 
@@ -478,9 +312,8 @@ void TVkoEditorMainForm::BuildSpeedButtons() {
         if (b.Face[0] != 0 && button->Glyph().isNull()) {
             button->SetCaption(b.Face);
         }
-        const std::string handler = b.Handler;
-        connect(button, &TModernSpeedButton::Clicked, this, [this, handler] { Dispatch(handler); });
-        button->setEnabled(Implemented(handler));
+        const TCommandId command = b.Command;
+        connect(button, &TModernSpeedButton::Clicked, this, [this, command] { Run(command); });
         Buttons[b.Name] = button;
     }
     SpeedPanelResize();
@@ -495,14 +328,174 @@ void TVkoEditorMainForm::BuildStatusBar() {
     }
 }
 
-bool TVkoEditorMainForm::Implemented(const std::string& handler) const {
-    return Handlers.count(handler) != 0;
-}
-
-void TVkoEditorMainForm::Dispatch(const std::string& handler) {
-    const auto it = Handlers.find(handler);
-    if (it != Handlers.end() && it->second) {
-        it->second();
+void TVkoEditorMainForm::Run(TCommandId command) {
+    using I = TCommandId;
+    switch (command) {
+    case I::None:
+        return;
+    case I::NewMainMenuItemClick:
+        return Files.NewMainMenuItemClick();
+    case I::DoOpenFromFile:
+        return Files.DoOpenFromFile();
+    case I::DoSave:
+        return Files.DoSave();
+    case I::DoSaveAs:
+        return Files.DoSaveAs();
+    case I::LoadFromClipboardMainMenuItemClick:
+        return ClipboardCmds->LoadFromClipboardMainMenuItemClick();
+    case I::CompareMenuItemClick:
+        return Comparer->CompareMenuItemClick();
+    case I::MarkOpenMainMenuItemClick:
+        return MarksFiles->MarkOpenMainMenuItemClick();
+    case I::MarkSaveAsMainMenuItemClick:
+        return MarksFiles->MarkSaveAsMainMenuItemClick();
+    case I::DoPrint:
+        return Reports->DoPrint();
+    case I::FileInfoStatistikMainMenuItemClick:
+        return Reports->FileInfoStatistikMainMenuItemClick();
+    case I::EndMainMenuItemClick:
+        return EndMainMenuItemClick();
+    case I::File0MenuItemClick:
+        return Files.FileMenuItemClick(0);
+    case I::File1MenuItemClick:
+        return Files.FileMenuItemClick(1);
+    case I::File2MenuItemClick:
+        return Files.FileMenuItemClick(2);
+    case I::File3MenuItemClick:
+        return Files.FileMenuItemClick(3);
+    case I::File4MenuItemClick:
+        return Files.FileMenuItemClick(4);
+    case I::EditUndoMainMenuItemClick:
+        return Edit.EditUndoMainMenuItemClick();
+    case I::EditRedoMainMenuItemClick:
+        return Edit.EditRedoMainMenuItemClick();
+    case I::DoDelete:
+        return Edit.DoDelete();
+    case I::DeleteBytesMainMenuItemClick:
+        return Blocks->DeleteBytesMainMenuItemClick();
+    case I::DoInsert:
+        return Edit.DoInsert();
+    case I::InsertBytesMainMenuItemClick:
+        return Blocks->InsertBytesMainMenuItemClick();
+    case I::DoAppendByte:
+        return Edit.DoAppendByte();
+    case I::AppendBytesMainMenuItemClick:
+        return Blocks->AppendBytesMainMenuItemClick();
+    case I::FindMainMenuItemClick:
+        return Finder->FindMainMenuItemClick();
+    case I::FindPreviousMainMenuItemClick:
+        return Finder->FindPreviousMainMenuItemClick();
+    case I::FindNextMainMenuItemClick:
+        return Finder->FindNextMainMenuItemClick();
+    case I::ReplaceMainMenuItemClick:
+        return Replacer->ReplaceMainMenuItemClick();
+    case I::FindAndMarkMainMenuItemClick:
+        return Replacer->FindAndMarkMainMenuItemClick();
+    case I::DoGoto:
+        return Blocks->DoGoto();
+    case I::GotoPreviousIdenticalByteMainMenuItemClick:
+        return Marks->GotoPreviousIdenticalByteMainMenuItemClick();
+    case I::GotoNextIdenticalByteMainMenuItemClick:
+        return Marks->GotoNextIdenticalByteMainMenuItemClick();
+    case I::DoMarkRed:
+        return Marks->DoMarkRed();
+    case I::DoMarkGreen:
+        return Marks->DoMarkGreen();
+    case I::DoMarkBlue:
+        return Marks->DoMarkBlue();
+    case I::DoMarkCyan:
+        return Marks->DoMarkCyan();
+    case I::DoMarkMagenta:
+        return Marks->DoMarkMagenta();
+    case I::DoMarkYellow:
+        return Marks->DoMarkYellow();
+    case I::DoUnmark:
+        return Marks->DoUnmark();
+    case I::DoUnmarkAll:
+        return Marks->DoUnmarkAll();
+    case I::DoGotoPreviousMark:
+        return Marks->DoGotoPreviousMark();
+    case I::DoGotoNextMark:
+        return Marks->DoGotoNextMark();
+    // The walks to the previous or next mark of one colour, by mark code.
+    case I::MarkGotoPreviousRedMainMenuItemClick:
+        return Marks->GotoPreviousMarkOfColor(1);
+    case I::MarkGotoPreviousGreenMainMenuItemClick:
+        return Marks->GotoPreviousMarkOfColor(2);
+    case I::MarkGotoPreviousBlueMainMenuItemClick:
+        return Marks->GotoPreviousMarkOfColor(3);
+    case I::MarkGotoPreviousCyanMainMenuItemClick:
+        return Marks->GotoPreviousMarkOfColor(4);
+    case I::MarkGotoPreviousMagentaMainMenuItemClick:
+        return Marks->GotoPreviousMarkOfColor(5);
+    case I::MarkGotoPreviousYellowMainMenuItemClick:
+        return Marks->GotoPreviousMarkOfColor(6);
+    case I::MarkGotoNextRedMainMenuItemClick:
+        return Marks->GotoNextMarkOfColor(1);
+    case I::MarkGotoNextGreenMainMenuItemClick:
+        return Marks->GotoNextMarkOfColor(2);
+    case I::MarkGotoNextBlueMainMenuItemClick:
+        return Marks->GotoNextMarkOfColor(3);
+    case I::MarkGotoNextCyanMainMenuItemClick:
+        return Marks->GotoNextMarkOfColor(4);
+    case I::MarkGotoNextMagentaMainMenuItemClick:
+        return Marks->GotoNextMarkOfColor(5);
+    case I::MarkGotoNextYellowMainMenuItemClick:
+        return Marks->GotoNextMarkOfColor(6);
+    case I::MarkGotoPreviousIdenticalMainMenuItemClick:
+        return Marks->MarkGotoPreviousIdenticalMainMenuItemClick();
+    case I::MarkGotoNextIdenticalMainMenuItemClick:
+        return Marks->MarkGotoNextIdenticalMainMenuItemClick();
+    case I::HexClick:
+        return HexClick();
+    case I::DecClick:
+        return DecClick();
+    case I::EnglishMenuItemClick:
+        return EnglishMenuItemClick();
+    case I::DeutschMenuItemClick:
+        return DeutschMenuItemClick();
+    case I::OptionPrintMarksHatchedMenuItemClick:
+        return OptionPrintMarksHatchedMenuItemClick();
+    case I::OptionPrintMarksUsingColorsMenuItemClick:
+        return OptionPrintMarksUsingColorsMenuItemClick();
+    case I::OptionDoNotPrintMarksMenuItemClick:
+        return OptionDoNotPrintMarksMenuItemClick();
+    case I::CreatebackupfilesMenuItemClick:
+        return Files.CreatebackupfilesMenuItemClick();
+    case I::OverwriteWarnMenuItemClick:
+        return Files.OverwriteWarnMenuItemClick();
+    case I::KeepmarksonloadMenuItemClick:
+        return Files.KeepmarksonloadMenuItemClick();
+    case I::OptionNoUnknownMenuItemClick:
+        return OptionNoUnknownMenuItemClick();
+    case I::HilfeInhaltMenuItemClick:
+        return Aux->HilfeInhaltMenuItemClick();
+    case I::Info2Click:
+        return Aux->Info2Click();
+    case I::DoBackspace:
+        return Edit.DoBackspace();
+    case I::DoPageUp:
+        return Edit.DoPageUp();
+    case I::DoPageDown:
+        return Edit.DoPageDown();
+    case I::DoDown:
+        return Edit.DoDown();
+    case I::DoUp:
+        return Edit.DoUp();
+    case I::DoRight:
+        return Edit.DoRight();
+    case I::DoLeft:
+        return Edit.DoLeft();
+    case I::DoHome:
+        return Edit.DoHome();
+    case I::DoEnd:
+        return Edit.DoEnd();
+    case I::DoTab:
+        return Edit.DoTab();
+    case I::CalcSBClick:
+        return Aux->CalcSBClick();
+    case I::TabSBClick:
+        return Aux->TabSBClick();
     }
 }
 
@@ -791,7 +784,7 @@ void TVkoEditorMainForm::CursorTimerTimer() {
         }
     }
     QAction* clip = Item("LoadFromClipboardMainMenuItem");
-    const bool wanted = ClipboardHasFormat() && Implemented("LoadFromClipboardMainMenuItemClick");
+    const bool wanted = ClipboardHasFormat();
     if (clip != nullptr && clip->isEnabled() != wanted) {
         RefreshCommandState();
     }
@@ -836,26 +829,6 @@ void TVkoEditorMainForm::ShowDistance() {
     StatusPanels[2]->setText(FromUtf8(DistanceText(d)));
 }
 
-void TVkoEditorMainForm::SetEnabled(const std::string& name, bool on) {
-    const auto handler = ItemHandler.find(name);
-    if (handler != ItemHandler.end() && !Implemented(handler->second)) {
-        on = false;
-    }
-    if (QAction* a = Item(name)) {
-        a->setEnabled(on);
-    }
-    if (TModernSpeedButton* b = SpeedButton(name)) {
-        const TSpeedButtonEntry* entry = FindSpeedButton(name);
-        b->setEnabled(on && Implemented(entry->Handler));
-    }
-}
-
-void TVkoEditorMainForm::SetChecked(const std::string& name, bool on) {
-    if (QAction* a = Item(name)) {
-        a->setChecked(on);
-    }
-}
-
 void TVkoEditorMainForm::RefreshCommandState() {
     const TSettings& o = S.Settings;
     const bool german = IsGerman(S.Language);
@@ -887,38 +860,30 @@ void TVkoEditorMainForm::RefreshCommandState() {
     stateCaption("EditRedoMainMenuItem", QString::fromUtf8(german ? "&Wiederrufen" : "&Redo") +
                                              " " + FromUtf8(S.Actions.RedoName()));
 
-    // Check marks.
-    const bool checks[] = {S.Geo.HexMode,
-                           !S.Geo.HexMode,
-                           o.NoUnknown,
-                           o.KeepMarksOnLoad,
-                           o.CreateBackUp,
-                           o.OverwriteWarning,
-                           o.PrintMarksHatched,
-                           o.PrintMarksUsingColors,
-                           o.DoNotPrintMarks,
-                           !german,
-                           german};
-    for (std::size_t i = 0; i < CheckedItems.size(); ++i) {
-        SetChecked(CheckedItems[i], checks[i]);
+    // Check marks and enabled states, by the rules of the commands.
+    const TCommandConditions now{S.Doc.HasData(), ClipboardHasFormat(), FindState.Accepted,
+                                 S.Actions.CanUndo(), S.Actions.CanRedo()};
+    for (const TMenuEntry& e : MenuEntries()) {
+        QAction* a = Item(e.Name);
+        if (a == nullptr) {
+            continue;
+        }
+        if (e.Command != TCommandId::None) {
+            const TCheckedRule rule = CommandEntry(e.Command).Checked;
+            if (const std::optional<bool> on = CheckedBy(rule, o, S.Geo.HexMode, S.Language)) {
+                a->setChecked(*on);
+            }
+        }
+        if (const std::optional<bool> on = EnabledBy(EnabledRule(e), now)) {
+            a->setEnabled(*on);
+        }
     }
-
-    // Enabled states.
-    const bool document = S.Doc.HasData();
-    for (const std::string& name : DocumentItems) {
-        SetEnabled(name, document);
-    }
-    for (const std::string& name : FindAgainItems) {
-        SetEnabled(name, document && FindState.Accepted);
-    }
-    SetEnabled("LoadFromClipboardMainMenuItem", ClipboardHasFormat());
-    SetEnabled("EditUndoMainMenuItem", S.Actions.CanUndo());
-    SetEnabled("EditRedoMainMenuItem", S.Actions.CanRedo());
-    for (const char* always :
-         {"NewMainMenuItem", "FileOpenMainMenuItem", "EndMainMenuItem", "AppendByteMainMenuItem",
-          "AppendBytesMainMenuItem", "HilfeInhaltMenuItem", "OpenSB", "HexSpeedButton",
-          "DecSpeedButton", "DezSpeedButton"}) {
-        SetEnabled(always, true);
+    for (const TSpeedButtonEntry& b : SpeedButtonEntries()) {
+        TModernSpeedButton* button = SpeedButton(b.Name);
+        const std::optional<bool> on = EnabledBy(CommandEntry(b.Command).Enabled, now);
+        if (button != nullptr && on) {
+            button->setEnabled(*on);
+        }
     }
     ShowCursorStatus();
 }

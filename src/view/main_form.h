@@ -26,6 +26,7 @@ class TCompareCommands;
 class TReportCommands;
 class TDeferredHost;
 class TDialogShell;
+enum class TCommandId;
 class TBlockCommands;
 class TEditCommands;
 class TEditorState;
@@ -154,10 +155,8 @@ private:
     void BuildMenus();
     void BuildSpeedButtons();
     void BuildStatusBar();
-    void Dispatch(const std::string& handler);
-    bool Implemented(const std::string& handler) const;
-    void SetEnabled(const std::string& name, bool on);
-    void SetChecked(const std::string& name, bool on);
+    // Runs the command a menu item, a button or a key stands for.
+    void Run(TCommandId command);
     void ApplyItemText(const std::string& name);
     void ViewMouseDown(class QMouseEvent& e);
     void ViewMouseMove(class QMouseEvent& e);
@@ -195,11 +194,9 @@ private:
     TSwatchMenuStyle* SwatchStyle = nullptr;
     std::map<std::string, QAction*> Items;
     std::map<std::string, QMenu*> Menus;
-    std::map<std::string, std::string> ItemHandler;
     std::map<std::string, QString> ItemCaption;  // caption of the current language
     std::map<std::string, QString> ItemShortCut; // shortcut text of the current language
     std::map<std::string, TModernSpeedButton*> Buttons;
-    std::map<std::string, std::function<void()>> Handlers;
     QString ValuePrefixText;
     bool InRelayout = false;
     bool LayoutReady = false;

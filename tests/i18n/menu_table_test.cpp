@@ -173,10 +173,11 @@ TEST(MenuTable, EachMenuBarItemHasItsOwnHandler) {
     for (const TMenuEntry& entry : MenuEntries()) {
         const bool clickable =
             entry.Kind == K::Command || entry.Kind == K::Radio || entry.Kind == K::Check;
-        EXPECT_EQ(clickable, std::string(entry.Handler) != "") << entry.Name;
+        EXPECT_EQ(clickable, std::string(HandlerName(entry.Command)) != "") << entry.Name;
         if (clickable && !InPopup(entry) && !InShortCutMenu(entry)) {
-            const auto [it, fresh] = ownerOfHandler.emplace(entry.Handler, entry.Name);
-            EXPECT_TRUE(fresh) << entry.Handler << " on " << it->second << " and " << entry.Name;
+            const auto [it, fresh] = ownerOfHandler.emplace(HandlerName(entry.Command), entry.Name);
+            EXPECT_TRUE(fresh) << HandlerName(entry.Command) << " on " << it->second << " and "
+                               << entry.Name;
         }
     }
     // The context menu mirrors menu-bar items and calls their handlers.
@@ -186,16 +187,16 @@ TEST(MenuTable, EachMenuBarItemHasItsOwnHandler) {
         }
         const TMenuEntry* main = FindMenuEntry(MainItemOf(entry->Name));
         ASSERT_NE(main, nullptr) << entry->Name;
-        EXPECT_STREQ(entry->Handler, main->Handler) << entry->Name;
+        EXPECT_STREQ(HandlerName(entry->Command), HandlerName(main->Command)) << entry->Name;
     }
     // The shortcut-only items call a menu-bar command or move the cursor.
     const std::set<std::string> cursorCommands = {"DoBackspace", "DoPageUp", "DoPageDown", "DoUp",
                                                   "DoDown",      "DoLeft",   "DoRight",    "DoHome",
                                                   "DoEnd",       "DoTab"};
     for (const TMenuEntry* entry : MenuChildren(ShortCutMenuName)) {
-        EXPECT_TRUE(ownerOfHandler.contains(entry->Handler) ||
-                    cursorCommands.contains(entry->Handler))
-            << entry->Name << " calls " << entry->Handler;
+        EXPECT_TRUE(ownerOfHandler.contains(HandlerName(entry->Command)) ||
+                    cursorCommands.contains(HandlerName(entry->Command)))
+            << entry->Name << " calls " << HandlerName(entry->Command);
     }
     const struct {
         const char* Acc;
@@ -213,10 +214,12 @@ TEST(MenuTable, EachMenuBarItemHasItsOwnHandler) {
         {"ShiftCtrlUpAcc", "MarkGotoPreviousIdenticalMainMenuItem"},
     };
     for (const auto& m : mirrors) {
-        EXPECT_STREQ(FindMenuEntry(m.Acc)->Handler, FindMenuEntry(m.MainItem)->Handler) << m.Acc;
+        EXPECT_STREQ(HandlerName(FindMenuEntry(m.Acc)->Command),
+                     HandlerName(FindMenuEntry(m.MainItem)->Command))
+            << m.Acc;
     }
-    EXPECT_STREQ(FindMenuEntry("TabAcc")->Handler, "DoTab");
-    EXPECT_STREQ(FindMenuEntry("ShiftTabAcc")->Handler, "DoTab");
+    EXPECT_STREQ(HandlerName(FindMenuEntry("TabAcc")->Command), "DoTab");
+    EXPECT_STREQ(HandlerName(FindMenuEntry("ShiftTabAcc")->Command), "DoTab");
 }
 
 TEST(MenuTable, RadioGroupsAndCheckItemsOfTheOptions) {

@@ -36,7 +36,7 @@ TEST(ToolBarTable, ButtonsStandInTheirOrderWithTheirData) {
         EXPECT_EQ(b.Height, c.Height);
         EXPECT_EQ(b.NumGlyphs, c.NumGlyphs);
         EXPECT_DOUBLE_EQ(b.K, c.K);
-        EXPECT_STREQ(b.Handler, c.Handler);
+        EXPECT_STREQ(HandlerName(b.Command), c.Handler);
         EXPECT_EQ(FindSpeedButton(c.Name), &b);
     }
     EXPECT_EQ(FindSpeedButton("NoSuchSB"), nullptr);
@@ -45,14 +45,14 @@ TEST(ToolBarTable, ButtonsStandInTheirOrderWithTheirData) {
 TEST(ToolBarTable, ButtonsCallMenuCommandsOrTheirOwn) {
     std::set<std::string> menuHandlers;
     for (const TMenuEntry& entry : MenuEntries()) {
-        menuHandlers.insert(entry.Handler);
+        menuHandlers.insert(HandlerName(entry.Command));
     }
     std::set<std::string> names;
     double lastK = 0;
     for (const TSpeedButtonEntry& b : SpeedButtonEntries()) {
         EXPECT_TRUE(names.insert(b.Name).second) << b.Name;
         EXPECT_FALSE(FindMenuEntry(b.Name)) << b.Name << " clashes with a menu item";
-        const std::string handler = b.Handler;
+        const std::string handler = HandlerName(b.Command);
         EXPECT_TRUE(menuHandlers.contains(handler) || handler == "CalcSBClick" ||
                     handler == "TabSBClick")
             << b.Name << " calls " << handler;
@@ -62,7 +62,7 @@ TEST(ToolBarTable, ButtonsCallMenuCommandsOrTheirOwn) {
     // The two decimal buttons share one spot and one command.
     const TSpeedButtonEntry* dec = FindSpeedButton("DecSpeedButton");
     const TSpeedButtonEntry* dez = FindSpeedButton("DezSpeedButton");
-    EXPECT_STREQ(dec->Handler, dez->Handler);
+    EXPECT_STREQ(HandlerName(dec->Command), HandlerName(dez->Command));
     EXPECT_EQ(dec->K, dez->K);
     EXPECT_STREQ(dec->Face, "Dec");
     EXPECT_STREQ(dez->Face, "Dez");
