@@ -5,8 +5,8 @@
 
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
-#include "files/file_commands.h"
 #include "platform/deferred_host.h"
+#include "view/editor_parts.h"
 #include "view/main_form.h"
 
 #include <QApplication>
@@ -24,14 +24,14 @@ namespace {
 struct TWindowUnderTest {
     TDeferredHost Host;
     TEditorState State{Host};
-    TFileCommands Files{State};
-    TEditCommands Edit{State};
-    std::unique_ptr<TVkoEditorMainForm> Form;
+    std::unique_ptr<TEditorParts> Editor;
+    TVkoEditorMainForm* Form = nullptr;
 
     explicit TWindowUnderTest(std::int32_t size) {
         TMainFormSetup setup;
         setup.Host = &Host;
-        Form = std::make_unique<TVkoEditorMainForm>(State, Files, Edit, setup);
+        Editor = std::make_unique<TEditorParts>(State, setup);
+        Form = &Editor->Window();
         Form->ApplyLanguage();
         TByteDocument& doc = State.Doc;
         ReplaceDocument(doc, std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0x41));
@@ -45,8 +45,8 @@ struct TWindowUnderTest {
                         QString(QChar(key)));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (key - 'A'), Qt::NoModifier,
                           QString(QChar(key)));
-        QApplication::sendEvent(Form.get(), &press);
-        QApplication::sendEvent(Form.get(), &release);
+        QApplication::sendEvent(Form, &press);
+        QApplication::sendEvent(Form, &release);
     }
 };
 
@@ -72,7 +72,7 @@ void BM_InsertAndTypeAtFront(benchmark::State& st) {
         st.PauseTiming();
         w.State.Geo.PlaceCursor(0, 0, true);
         st.ResumeTiming();
-        w.Edit.DoInsert(); // what the Insert key runs
+        w.Editor->Commands().Edit().DoInsert(); // what the Insert key runs
         w.Type('B');
         QApplication::processEvents();
     }

@@ -9,4 +9,5 @@ list(APPEND VKO_COMMANDS_SOURCES
     files/system_defaults.cpp
     files/file_commands.cpp
     files/clipboard_commands.cpp
+    files/option_commands.cpp
 )

@@ -7,4 +7,5 @@ list(APPEND VKO_COMMANDS_SOURCES
     i18n/captions.cpp
     i18n/language_texts.cpp
     i18n/auxiliary_commands.cpp
+    i18n/editor_commands.cpp
 )

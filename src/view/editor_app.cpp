@@ -1,13 +1,12 @@
 #include "view/editor_app.h"
 
-#include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "dialogs/message_form.h"
-#include "files/file_commands.h"
 #include "files/ini_settings_store.h"
 #include "files/system_defaults.h"
 #include "platform/deferred_host.h"
 #include "platform/first_instance.h"
+#include "view/editor_parts.h"
 #include "view/main_form.h"
 #include "view/program_icon.h"
 
@@ -54,9 +53,8 @@ int RunEditor(const TEditorRun& run) {
 
     int result = 0;
     {
-        TFileCommands files(state);
-        TEditCommands edit(state);
-        TVkoEditorMainForm form(state, files, edit, setup);
+        TEditorParts editor(state, setup);
+        TVkoEditorMainForm& form = editor.Window();
         MarkAsMainWindow(form); // before it is shown, so no later copy misses it
         form.ApplyLanguage();
         form.show();

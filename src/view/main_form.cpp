@@ -1,29 +1,15 @@
 #include "view/main_form.h"
 
-#include "core/block_commands.h"
-#include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
 #include "dialogs/message_form.h"
-#include "files/clipboard_commands.h"
-#include "files/file_commands.h"
-#include "i18n/auxiliary_commands.h"
 #include "i18n/captions.h"
 #include "i18n/command_table.h"
 #include "i18n/key_table.h"
 #include "i18n/language_texts.h"
 #include "i18n/menu_table.h"
 #include "i18n/toolbar_table.h"
-#include "marks/compare_commands.h"
-#include "marks/mark_commands.h"
-#include "marks/marks_file_commands.h"
 #include "platform/deferred_host.h"
-#include "platform/qt_clipboard.h"
-#include "platform/x11_clipboard.h"
-#include "platform/x11_processes.h"
-#include "reports/report_commands.h"
-#include "search/find_commands.h"
-#include "search/replace_commands.h"
 #include "view/bevel.h"
 #include "view/dialog_shell.h"
 #include "view/display_char.h"
@@ -85,75 +71,20 @@ bool TypesCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& tex
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
-// On X11 the clipboard is read raw on a connection of its own (Qt converts text and waits for
-// an owner on the one user-interface thread); elsewhere, as the offscreen platform, Qt's.
-std::unique_ptr<TClipboard> SystemClipboard() {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        auto x11 = std::make_unique<TX11Clipboard>();
-        if (x11->Connected()) {
-            return x11;
-        }
-    }
-    return std::make_unique<TQtClipboard>();
-}
-
 } // namespace
 
-TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TFileCommands& files,
-                                       TEditCommands& edit, const TMainFormSetup& setup)
+TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TCellPainter& cells,
+                                       const TMainFormSetup& setup)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      S(state), Files(files), Edit(edit), Marks(std::make_unique<TMarkCommands>(state)),
-      MarksFiles(std::make_unique<TMarksFileCommands>(state)), Arguments(setup.Arguments),
-      Cells(std::make_unique<TCellPainter>(state.Geo, MakeGridFont())),
-      DialogShell(std::make_unique<TDialogShell>(state, *Cells, [this] { Beep(); }, *this)) {
-    Finder = std::make_unique<TFindCommands>(state, FindState, *DialogShell);
-    Replacer = std::make_unique<TReplaceCommands>(state, FindState, *DialogShell, Clock);
-    Blocks = std::make_unique<TBlockCommands>(state, *DialogShell);
-    Comparer = std::make_unique<TCompareCommands>(state, files);
-    Reports = std::make_unique<TReportCommands>(state, files, *DialogShell);
-    Clip = setup.Clipboard;
-    if (Clip == nullptr) {
-        OwnClipboard = SystemClipboard();
-        Clip = OwnClipboard.get();
-    }
-    ClipboardCmds = std::make_unique<TClipboardCommands>(state, files, *DialogShell, *Clip);
-    TProcesses* processes = setup.Processes;
-    if (processes == nullptr) {
-        OwnProcesses = std::make_unique<TX11Processes>();
-        processes = OwnProcesses.get();
-    }
-    Aux = std::make_unique<TAuxiliaryCommands>(
-        state, *DialogShell, *processes, *DialogShell,
-        setup.ExecutableDir.empty() ? QCoreApplication::applicationDirPath().toStdString()
-                                    : setup.ExecutableDir);
-    // The message box's Help button opens the topic its caller passes.
-    SetMessageDialogHelp([this](int topic) { Aux->ShowHelpTopic(topic); });
+      S(state), Cells(cells), Arguments(setup.Arguments) {
     if (setup.Host != nullptr) {
         Binding = setup.Host;
         Binding->Target = this;
     }
     setObjectName("VkoEditorMainForm");
     resize(540, 450);
-    FormCreate(setup);
-}
 
-TVkoEditorMainForm::~TVkoEditorMainForm() {
-    // The dialogs go before the data they show.
-    DialogShell.reset();
-    SetMessageDialogHelp(nullptr);
-    if (Binding != nullptr) {
-        Binding->Target = nullptr;
-    }
-    // The placement is kept for the next start.
-    TSettings& o = S.Settings;
-    o.Left = x();
-    o.Top = y();
-    o.Height = height();
-    o.Width = width();
-}
-
-void TVkoEditorMainForm::FormCreate(const TMainFormSetup& setup) {
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
@@ -164,10 +95,10 @@ void TVkoEditorMainForm::FormCreate(const TMainFormSetup& setup) {
     Bevel1->setObjectName("Bevel1");
     Bevel1->setGeometry(0, 0, width(), 8);
 
-    MainPanel = new TLumoMainPanel(S, *Cells, client);
+    MainPanel = new TLumoMainPanel(S, Cells, client);
     MainPanel->setObjectName("LumoMainPanel");
 
-    Box = new TLumoBox(S, *Cells, MainPanel);
+    Box = new TLumoBox(S, Cells, MainPanel);
     Box->setObjectName("LumoBox");
     Box->SetBorderStyle(TLumoBox::TBorderStyle::None);
     Box->VScrollBar.OnScroll = [this](TLumoScrollBar&) { ViewScrolled(); };
@@ -179,11 +110,29 @@ void TVkoEditorMainForm::FormCreate(const TMainFormSetup& setup) {
     Blink->setObjectName("CursorTimer");
     Blink->setInterval(500);
     connect(Blink, &QTimer::timeout, this, &TVkoEditorMainForm::CursorTimerTimer);
-    Blink->start();
 
     BuildMenus();
     BuildSpeedButtons();
     BuildStatusBar();
+}
+
+TVkoEditorMainForm::~TVkoEditorMainForm() {
+    if (Binding != nullptr) {
+        Binding->Target = nullptr;
+    }
+    // The placement is kept for the next start.
+    TSettings& o = S.Settings;
+    o.Left = x();
+    o.Top = y();
+    o.Height = height();
+    o.Width = width();
+}
+
+void TVkoEditorMainForm::Attach(TEditorCommands& commands, TDialogShell& dialogs,
+                                const TMainFormSetup& setup) {
+    Commands = &commands;
+    DialogShell = &dialogs;
+    Blink->start();
 
     // The menu bar is measured by the first layout: it needs its captions for that, or it
     // answers the height of an empty bar and the stored height loses a line at every start.
@@ -224,13 +173,12 @@ void TVkoEditorMainForm::FormCreate(const TMainFormSetup& setup) {
         move(static_cast<int>(place.Left), static_cast<int>(place.Top));
     } // otherwise the platform places the window when it is shown
 
-    Files.SetDocumentName("");
     Box->SetAcceptFiles(true);
     MainPanel->SetAcceptFiles(true);
     auto drop = [this](const std::vector<std::string>& names) {
         // A printout in progress reads the document between its lines.
         if (!DialogShell->Printing()) {
-            Files.DropFiles(names);
+            Commands->DropFiles(names);
         }
     };
     Box->OnDropFiles = drop;
@@ -298,7 +246,7 @@ void TVkoEditorMainForm::BuildMenus() {
             owner->setStyle(SwatchStyle);
         }
         const TCommandId command = e.Command;
-        connect(action, &QAction::triggered, this, [this, command] { Run(command); });
+        connect(action, &QAction::triggered, this, [this, command] { Commands->Run(command); });
     }
 }
 
@@ -313,7 +261,7 @@ void TVkoEditorMainForm::BuildSpeedButtons() {
             button->SetCaption(b.Face);
         }
         const TCommandId command = b.Command;
-        connect(button, &TModernSpeedButton::Clicked, this, [this, command] { Run(command); });
+        connect(button, &TModernSpeedButton::Clicked, this, [this, command] { Commands->Run(command); });
         Buttons[b.Name] = button;
     }
     SpeedPanelResize();
@@ -325,177 +273,6 @@ void TVkoEditorMainForm::BuildStatusBar() {
     setStatusBar(bar);
     for (int i = 0; i < 3; ++i) {
         StatusPanels.push_back(&bar->Panel(i));
-    }
-}
-
-void TVkoEditorMainForm::Run(TCommandId command) {
-    using I = TCommandId;
-    switch (command) {
-    case I::None:
-        return;
-    case I::NewMainMenuItemClick:
-        return Files.NewMainMenuItemClick();
-    case I::DoOpenFromFile:
-        return Files.DoOpenFromFile();
-    case I::DoSave:
-        return Files.DoSave();
-    case I::DoSaveAs:
-        return Files.DoSaveAs();
-    case I::LoadFromClipboardMainMenuItemClick:
-        return ClipboardCmds->LoadFromClipboardMainMenuItemClick();
-    case I::CompareMenuItemClick:
-        return Comparer->CompareMenuItemClick();
-    case I::MarkOpenMainMenuItemClick:
-        return MarksFiles->MarkOpenMainMenuItemClick();
-    case I::MarkSaveAsMainMenuItemClick:
-        return MarksFiles->MarkSaveAsMainMenuItemClick();
-    case I::DoPrint:
-        return Reports->DoPrint();
-    case I::FileInfoStatistikMainMenuItemClick:
-        return Reports->FileInfoStatistikMainMenuItemClick();
-    case I::EndMainMenuItemClick:
-        return EndMainMenuItemClick();
-    case I::File0MenuItemClick:
-        return Files.FileMenuItemClick(0);
-    case I::File1MenuItemClick:
-        return Files.FileMenuItemClick(1);
-    case I::File2MenuItemClick:
-        return Files.FileMenuItemClick(2);
-    case I::File3MenuItemClick:
-        return Files.FileMenuItemClick(3);
-    case I::File4MenuItemClick:
-        return Files.FileMenuItemClick(4);
-    case I::EditUndoMainMenuItemClick:
-        return Edit.EditUndoMainMenuItemClick();
-    case I::EditRedoMainMenuItemClick:
-        return Edit.EditRedoMainMenuItemClick();
-    case I::DoDelete:
-        return Edit.DoDelete();
-    case I::DeleteBytesMainMenuItemClick:
-        return Blocks->DeleteBytesMainMenuItemClick();
-    case I::DoInsert:
-        return Edit.DoInsert();
-    case I::InsertBytesMainMenuItemClick:
-        return Blocks->InsertBytesMainMenuItemClick();
-    case I::DoAppendByte:
-        return Edit.DoAppendByte();
-    case I::AppendBytesMainMenuItemClick:
-        return Blocks->AppendBytesMainMenuItemClick();
-    case I::FindMainMenuItemClick:
-        return Finder->FindMainMenuItemClick();
-    case I::FindPreviousMainMenuItemClick:
-        return Finder->FindPreviousMainMenuItemClick();
-    case I::FindNextMainMenuItemClick:
-        return Finder->FindNextMainMenuItemClick();
-    case I::ReplaceMainMenuItemClick:
-        return Replacer->ReplaceMainMenuItemClick();
-    case I::FindAndMarkMainMenuItemClick:
-        return Replacer->FindAndMarkMainMenuItemClick();
-    case I::DoGoto:
-        return Blocks->DoGoto();
-    case I::GotoPreviousIdenticalByteMainMenuItemClick:
-        return Marks->GotoPreviousIdenticalByteMainMenuItemClick();
-    case I::GotoNextIdenticalByteMainMenuItemClick:
-        return Marks->GotoNextIdenticalByteMainMenuItemClick();
-    case I::DoMarkRed:
-        return Marks->DoMarkRed();
-    case I::DoMarkGreen:
-        return Marks->DoMarkGreen();
-    case I::DoMarkBlue:
-        return Marks->DoMarkBlue();
-    case I::DoMarkCyan:
-        return Marks->DoMarkCyan();
-    case I::DoMarkMagenta:
-        return Marks->DoMarkMagenta();
-    case I::DoMarkYellow:
-        return Marks->DoMarkYellow();
-    case I::DoUnmark:
-        return Marks->DoUnmark();
-    case I::DoUnmarkAll:
-        return Marks->DoUnmarkAll();
-    case I::DoGotoPreviousMark:
-        return Marks->DoGotoPreviousMark();
-    case I::DoGotoNextMark:
-        return Marks->DoGotoNextMark();
-    // The walks to the previous or next mark of one colour, by mark code.
-    case I::MarkGotoPreviousRedMainMenuItemClick:
-        return Marks->GotoPreviousMarkOfColor(1);
-    case I::MarkGotoPreviousGreenMainMenuItemClick:
-        return Marks->GotoPreviousMarkOfColor(2);
-    case I::MarkGotoPreviousBlueMainMenuItemClick:
-        return Marks->GotoPreviousMarkOfColor(3);
-    case I::MarkGotoPreviousCyanMainMenuItemClick:
-        return Marks->GotoPreviousMarkOfColor(4);
-    case I::MarkGotoPreviousMagentaMainMenuItemClick:
-        return Marks->GotoPreviousMarkOfColor(5);
-    case I::MarkGotoPreviousYellowMainMenuItemClick:
-        return Marks->GotoPreviousMarkOfColor(6);
-    case I::MarkGotoNextRedMainMenuItemClick:
-        return Marks->GotoNextMarkOfColor(1);
-    case I::MarkGotoNextGreenMainMenuItemClick:
-        return Marks->GotoNextMarkOfColor(2);
-    case I::MarkGotoNextBlueMainMenuItemClick:
-        return Marks->GotoNextMarkOfColor(3);
-    case I::MarkGotoNextCyanMainMenuItemClick:
-        return Marks->GotoNextMarkOfColor(4);
-    case I::MarkGotoNextMagentaMainMenuItemClick:
-        return Marks->GotoNextMarkOfColor(5);
-    case I::MarkGotoNextYellowMainMenuItemClick:
-        return Marks->GotoNextMarkOfColor(6);
-    case I::MarkGotoPreviousIdenticalMainMenuItemClick:
-        return Marks->MarkGotoPreviousIdenticalMainMenuItemClick();
-    case I::MarkGotoNextIdenticalMainMenuItemClick:
-        return Marks->MarkGotoNextIdenticalMainMenuItemClick();
-    case I::HexClick:
-        return HexClick();
-    case I::DecClick:
-        return DecClick();
-    case I::EnglishMenuItemClick:
-        return EnglishMenuItemClick();
-    case I::DeutschMenuItemClick:
-        return DeutschMenuItemClick();
-    case I::OptionPrintMarksHatchedMenuItemClick:
-        return OptionPrintMarksHatchedMenuItemClick();
-    case I::OptionPrintMarksUsingColorsMenuItemClick:
-        return OptionPrintMarksUsingColorsMenuItemClick();
-    case I::OptionDoNotPrintMarksMenuItemClick:
-        return OptionDoNotPrintMarksMenuItemClick();
-    case I::CreatebackupfilesMenuItemClick:
-        return Files.CreatebackupfilesMenuItemClick();
-    case I::OverwriteWarnMenuItemClick:
-        return Files.OverwriteWarnMenuItemClick();
-    case I::KeepmarksonloadMenuItemClick:
-        return Files.KeepmarksonloadMenuItemClick();
-    case I::OptionNoUnknownMenuItemClick:
-        return OptionNoUnknownMenuItemClick();
-    case I::HilfeInhaltMenuItemClick:
-        return Aux->HilfeInhaltMenuItemClick();
-    case I::Info2Click:
-        return Aux->Info2Click();
-    case I::DoBackspace:
-        return Edit.DoBackspace();
-    case I::DoPageUp:
-        return Edit.DoPageUp();
-    case I::DoPageDown:
-        return Edit.DoPageDown();
-    case I::DoDown:
-        return Edit.DoDown();
-    case I::DoUp:
-        return Edit.DoUp();
-    case I::DoRight:
-        return Edit.DoRight();
-    case I::DoLeft:
-        return Edit.DoLeft();
-    case I::DoHome:
-        return Edit.DoHome();
-    case I::DoEnd:
-        return Edit.DoEnd();
-    case I::DoTab:
-        return Edit.DoTab();
-    case I::CalcSBClick:
-        return Aux->CalcSBClick();
-    case I::TabSBClick:
-        return Aux->TabSBClick();
     }
 }
 
@@ -608,32 +385,6 @@ void TVkoEditorMainForm::DeutschMenuItemClick() {
     ApplyLanguage();
 }
 
-// --- options ---
-
-void TVkoEditorMainForm::OptionNoUnknownMenuItemClick() {
-    S.Settings.NoUnknown = !S.Settings.NoUnknown;
-    InvalidateView();
-    RefreshCommandState();
-}
-
-// The three print options form a group: each sets itself and clears the other two.
-void TVkoEditorMainForm::SetPrintMarks(bool hatched, bool colors, bool none) {
-    S.Settings.PrintMarksHatched = hatched;
-    S.Settings.PrintMarksUsingColors = colors;
-    S.Settings.DoNotPrintMarks = none;
-    RefreshCommandState();
-}
-
-void TVkoEditorMainForm::OptionPrintMarksHatchedMenuItemClick() {
-    SetPrintMarks(true, false, false);
-}
-void TVkoEditorMainForm::OptionPrintMarksUsingColorsMenuItemClick() {
-    SetPrintMarks(false, true, false);
-}
-void TVkoEditorMainForm::OptionDoNotPrintMarksMenuItemClick() {
-    SetPrintMarks(false, false, true);
-}
-
 void TVkoEditorMainForm::EndMainMenuItemClick() {
     close();
 }
@@ -674,8 +425,8 @@ QSize TVkoEditorMainForm::Relayout(QSize proposed) {
         return proposed;
     }
     TGridGeometry& g = S.Geo;
-    g.ComputeLayout(Cells->Metrics());
-    Cells->LayoutChanged();
+    g.ComputeLayout(Cells.Metrics());
+    Cells.LayoutChanged();
 
     const int statusHeight = statusBar()->sizeHint().height();
     const int frame = 2 * MainPanel->frameWidth();
@@ -768,10 +519,6 @@ void TVkoEditorMainForm::ViewMouseMove(QMouseEvent& e) {
     ShowDistance();
 }
 
-bool TVkoEditorMainForm::ClipboardHasFormat() const {
-    return Clip->HasFormat();
-}
-
 void TVkoEditorMainForm::CursorTimerTimer() {
     Box->BlinkCursor();
     const QPoint pointer = QCursor::pos();
@@ -784,7 +531,7 @@ void TVkoEditorMainForm::CursorTimerTimer() {
         }
     }
     QAction* clip = Item("LoadFromClipboardMainMenuItem");
-    const bool wanted = ClipboardHasFormat();
+    const bool wanted = Commands->ClipboardHasFormat();
     if (clip != nullptr && clip->isEnabled() != wanted) {
         RefreshCommandState();
     }
@@ -861,8 +608,7 @@ void TVkoEditorMainForm::RefreshCommandState() {
                                              " " + FromUtf8(S.Actions.RedoName()));
 
     // Check marks and enabled states, by the rules of the commands.
-    const TCommandConditions now{S.Doc.HasData(), ClipboardHasFormat(), FindState.Accepted,
-                                 S.Actions.CanUndo(), S.Actions.CanRedo()};
+    const TCommandConditions now = Commands->Conditions();
     for (const TMenuEntry& e : MenuEntries()) {
         QAction* a = Item(e.Name);
         if (a == nullptr) {
@@ -1011,7 +757,7 @@ void TVkoEditorMainForm::OpenCommandLineFile() {
     }
     Started = true;
     Box->viewport()->removeEventFilter(this);
-    Files.FormShow(Arguments);
+    Commands->FormShow(Arguments);
     if (OnStarted) {
         OnStarted();
     }
@@ -1019,7 +765,7 @@ void TVkoEditorMainForm::OpenCommandLineFile() {
 
 void TVkoEditorMainForm::closeEvent(QCloseEvent* event) {
     // Closing would free the document under the printout; it can close once printing ended.
-    if (!DialogShell->Printing() && Files.FormCloseQuery()) {
+    if (!DialogShell->Printing() && Commands->FormCloseQuery()) {
         event->accept();
     } else {
         event->ignore();
@@ -1032,7 +778,7 @@ void TVkoEditorMainForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     for (const char32_t ch : event->text().toUcs4()) {
-        Edit.FormKeyPress(ch);
+        Commands->FormKeyPress(ch);
     }
     event->accept();
 }

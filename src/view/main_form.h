@@ -1,17 +1,13 @@
 #pragma once
 
-#include "dialogs/find_form_data.h"
-#include "platform/clipboard.h"
-#include "platform/clock.h"
+#include "i18n/editor_commands.h"
 #include "platform/host.h"
-#include "platform/processes.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,27 +16,17 @@ class QLabel;
 class QMenu;
 class QTimer;
 class TCellPainter;
-class TAuxiliaryCommands;
-class TClipboardCommands;
-class TCompareCommands;
-class TReportCommands;
+class TClipboard;
 class TDeferredHost;
 class TDialogShell;
-enum class TCommandId;
-class TBlockCommands;
-class TEditCommands;
 class TEditorState;
-class TFileCommands;
-class TFindCommands;
-class TReplaceCommands;
 class TLumoBox;
 class TLumoMainPanel;
-class TMarkCommands;
-class TMarksFileCommands;
 class TModernSpeedButton;
+class TProcesses;
 class TSwatchMenuStyle;
 
-// What the main window needs from the start-up code.
+// What the main window and the commands need from the start-up code.
 struct TMainFormSetup {
     // Another copy of the program was already running when this one started.
     bool FirstInstance = true;
@@ -59,14 +45,17 @@ struct TMainFormSetup {
 
 // The program's one main window: menus, tool bar, ruler panel with the byte view, status bar.
 // Every command arrives here as a menu item, a button, a key or a typed character and is handed
-// to the commands; the window implements the host the commands talk to, and its dialog shell
-// the dialogs they open.
-class TVkoEditorMainForm : public QMainWindow, public THost {
+// to the editor's commands; the window implements the host the commands talk to and runs the
+// commands that change the window itself.
+class TVkoEditorMainForm : public QMainWindow, public THost, public TWindowCommands {
     Q_OBJECT
 public:
-    TVkoEditorMainForm(TEditorState& state, TFileCommands& files, TEditCommands& edit,
-                       const TMainFormSetup& setup);
+    // Makes the window's parts; it answers the user once attached to the commands.
+    TVkoEditorMainForm(TEditorState& state, TCellPainter& cells, const TMainFormSetup& setup);
     ~TVkoEditorMainForm() override;
+    // Wires the menu items, buttons and keys to the commands, the host's file dialogs to the
+    // dialog shell, and places the window.
+    void Attach(TEditorCommands& commands, TDialogShell& dialogs, const TMainFormSetup& setup);
 
     // --- the host ---
     void RedrawCursorCells(bool show, bool withCharLine) override;
@@ -92,15 +81,11 @@ public:
 
     // --- commands of this window ---
     void ApplyLanguage();
-    void HexClick();
-    void DecClick();
-    void EnglishMenuItemClick();
-    void DeutschMenuItemClick();
-    void OptionNoUnknownMenuItemClick();
-    void OptionPrintMarksHatchedMenuItemClick();
-    void OptionPrintMarksUsingColorsMenuItemClick();
-    void OptionDoNotPrintMarksMenuItemClick();
-    void EndMainMenuItemClick();
+    void HexClick() override;
+    void DecClick() override;
+    void EnglishMenuItemClick() override;
+    void DeutschMenuItemClick() override;
+    void EndMainMenuItemClick() override;
     void SpeedPanelResize();
     void ShowDistance();
     void CursorTimerTimer();
@@ -148,42 +133,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate(const TMainFormSetup& setup);
     void SwitchMode(bool hex);
     void OpenCommandLineFile();
-    void SetPrintMarks(bool hatched, bool colors, bool none);
     void BuildMenus();
     void BuildSpeedButtons();
     void BuildStatusBar();
-    // Runs the command a menu item, a button or a key stands for.
-    void Run(TCommandId command);
     void ApplyItemText(const std::string& name);
     void ViewMouseDown(class QMouseEvent& e);
     void ViewMouseMove(class QMouseEvent& e);
-    bool ClipboardHasFormat() const;
     int MenuBarHeight(int width) const;
 
     TEditorState& S;
+    TCellPainter& Cells;
     TDeferredHost* Binding = nullptr;
-    TFileCommands& Files;
-    TEditCommands& Edit;
-    std::unique_ptr<TMarkCommands> Marks;
-    std::unique_ptr<TMarksFileCommands> MarksFiles;
-    TFindFormData FindState;
-    std::unique_ptr<TFindCommands> Finder;
-    TSteadyClock Clock;
-    std::unique_ptr<TReplaceCommands> Replacer;
-    std::unique_ptr<TBlockCommands> Blocks;
-    std::unique_ptr<TCompareCommands> Comparer;
-    std::unique_ptr<TReportCommands> Reports;
-    std::unique_ptr<TClipboard> OwnClipboard;
-    std::unique_ptr<TProcesses> OwnProcesses;
-    TClipboard* Clip = nullptr;
-    std::unique_ptr<TClipboardCommands> ClipboardCmds;
-    std::unique_ptr<TAuxiliaryCommands> Aux;
+    TEditorCommands* Commands = nullptr;
+    TDialogShell* DialogShell = nullptr;
     std::vector<std::string> Arguments;
-    std::unique_ptr<TCellPainter> Cells;
-    std::unique_ptr<TDialogShell> DialogShell;
     TLumoMainPanel* MainPanel = nullptr;
     TLumoBox* Box = nullptr;
     QWidget* SpeedPanel = nullptr;

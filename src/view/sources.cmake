@@ -18,6 +18,7 @@ list(APPEND VKO_SHELL_SOURCES
     view/bevel.cpp
     view/dialog_shell.cpp
     view/main_form.cpp
+    view/editor_parts.cpp
     view/editor_app.cpp
 )
 list(APPEND VKO_SHELL_SOURCES

@@ -60,7 +60,7 @@ TEST_F(EditorRun, LoadsTheFirstArgumentOnceAndStoresTheSettingsAtExit) {
 
         form.DecClick();
         form.DeutschMenuItemClick();
-        form.OptionPrintMarksUsingColorsMenuItemClick();
+        form.Item("OptionPrintMarksUsingColorsMenuItem")->trigger();
         form.MessageHook = [&](const std::string&, TMsgDlgType, TMsgDlgButtons, int) {
             ++questions;
             return mrNo; // discard the change and quit

@@ -3,14 +3,13 @@
 // file name fields, with their completers popping up, opens none of those files, and the dialogs
 // keep answering. (A file that blocks when read, /proc/kmsg to root, froze the editor.)
 
-#include "core/edit_commands.h"
 #include "core/editor_state.h"
-#include "files/file_commands.h"
 #include "platform/deferred_host.h"
 #include "platform/file_types.h"
 #include "reports/print_dialog_data.h"
 #include "support/open_watch.h"
 #include "view/dialog_shell.h"
+#include "view/editor_parts.h"
 #include "view/main_form.h"
 
 #include <QAbstractItemView>
@@ -41,9 +40,8 @@ namespace {
 struct FileDialogs : ::testing::Test {
     TDeferredHost Host;
     TEditorState State{Host};
-    TFileCommands Files{State};
-    TEditCommands Edit{State};
-    std::unique_ptr<TVkoEditorMainForm> Form;
+    std::unique_ptr<TEditorParts> Editor;
+    TVkoEditorMainForm* Form = nullptr;
     QTemporaryDir Dir;
     std::unique_ptr<TOpenWatch> Watch;
 
@@ -57,14 +55,15 @@ struct FileDialogs : ::testing::Test {
         ASSERT_TRUE(Watch->Ok());
         TMainFormSetup setup;
         setup.Host = &Host;
-        Form = std::make_unique<TVkoEditorMainForm>(State, Files, Edit, setup);
+        Editor = std::make_unique<TEditorParts>(State, setup);
+        Form = &Editor->Window();
         Form->MessageHook = [](const std::string& text, TMsgDlgType, TMsgDlgButtons, int) {
             ADD_FAILURE() << "unexpected message: " << text;
             return mrOk;
         };
         Form->ApplyLanguage();
         Form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
     }
 
     QString Path(const char* name) const { return Dir.filePath(QLatin1String(name)); }
@@ -152,7 +151,7 @@ TEST_F(FileDialogs, OpenAndSaveReadNoFileToShowIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         bool used = false;
-        QTimer::singleShot(0, Form.get(), [&] {
+        QTimer::singleShot(0, Form, [&] {
             if (auto* dialog = ModalOnTop<QFileDialog>()) {
                 UseFileDialog(*dialog);
                 used = true;
@@ -172,7 +171,7 @@ TEST_F(FileDialogs, ThePrintDialogsOutputFileReadsNoFileToShowIt) {
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(Dir.path()));
     bool used = false;
-    QTimer::singleShot(0, Form.get(), [&] {
+    QTimer::singleShot(0, Form, [&] {
         used = true;
         auto* print = ModalOnTop<QPrintDialog>();
         ASSERT_NE(print, nullptr);

@@ -8,17 +8,16 @@
 // from a fixed list, so a failure names its seed and can be replayed:
 //   VKO_PROPERTY_SEED=1234 build/tests/view/key_undo_property_tests
 
-#include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
 #include "dialogs/find_form_data.h"
 #include "dialogs/goto_form_data.h"
 #include "dialogs/insert_bytes_form_data.h"
-#include "files/file_commands.h"
 #include "i18n/key_table.h"
 #include "platform/deferred_host.h"
 #include "view/dialog_shell.h"
 #include "view/form_document.h"
+#include "view/editor_parts.h"
 #include "view/main_form.h"
 
 #include <QAction>
@@ -201,9 +200,8 @@ protected:
     const std::uint64_t Seed;
     TDeferredHost Host;
     TEditorState State{Host};
-    TFileCommands Files{State};
-    TEditCommands Edit{State};
-    std::unique_ptr<TVkoEditorMainForm> Form;
+    std::unique_ptr<TEditorParts> Editor;
+    TVkoEditorMainForm* Form = nullptr;
     std::mt19937_64 Random{Seed};
     std::vector<TKeyPress> Mix = KeyMix();
     int MixTotal = 0;
@@ -231,7 +229,8 @@ protected:
         }
         TMainFormSetup setup;
         setup.Host = &Host;
-        Form = std::make_unique<TVkoEditorMainForm>(State, Files, Edit, setup);
+        Editor = std::make_unique<TEditorParts>(State, setup);
+        Form = &Editor->Window();
         Form->MessageHook = [this](const std::string&, TMsgDlgType, TMsgDlgButtons buttons, int) {
             if (buttons == mbYesNoCancelAll) { // Replace's question at a hit
                 static const int answers[] = {mrYes, mrYes, mrYes, mrNo, mrAll, mrCancel};
@@ -261,7 +260,7 @@ protected:
         Form->Dialogs().FindFormHook = [this](TFindFormData& d) { return AnswerFind(d); };
         Form->ApplyLanguage();
         Form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form));
         // Fewer lines than the default window: every undo repaints the view, and thousands of
         // them should take seconds. The window snaps to whole lines.
         Form->resize(Form->width(), 220);
@@ -328,9 +327,9 @@ protected:
         }
         ++KeysSent;
         if (k.Key == Qt::Key_unknown) {
-            QTest::sendKeyEvent(QTest::Click, Form.get(), Qt::Key_unknown, k.Text, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, Form, Qt::Key_unknown, k.Text, Qt::NoModifier);
         } else {
-            QTest::keyClick(Form.get(), k.Key, k.Mods);
+            QTest::keyClick(Form, k.Key, k.Mods);
         }
     }
 

@@ -1,6 +1,5 @@
 // The main window offscreen, driven with real key and mouse events.
 
-#include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
 #include "dialogs/clipboard_form_data.h"
@@ -8,7 +7,6 @@
 #include "dialogs/help_form.h"
 #include "dialogs/goto_form_data.h"
 #include "dialogs/insert_bytes_form_data.h"
-#include "files/file_commands.h"
 #include "platform/deferred_host.h"
 #include "reports/print_dialog_data.h"
 #include "support/scripted_processes.h"
@@ -18,6 +16,7 @@
 #include "view/form_document.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
+#include "view/editor_parts.h"
 #include "view/main_form.h"
 #include "view/speed_button.h"
 #include "view/swatch_menu_style.h"
@@ -53,15 +52,15 @@ using Bytes = std::vector<std::uint8_t>;
 struct MainForm : ::testing::Test {
     TDeferredHost Host;
     TEditorState State{Host};
-    TFileCommands Files{State};
-    TEditCommands Edit{State};
-    std::unique_ptr<TVkoEditorMainForm> Form;
+    std::unique_ptr<TEditorParts> Editor;
+    TVkoEditorMainForm* Form = nullptr;
     std::vector<std::string> Messages;
 
     MainForm() {
         TMainFormSetup setup;
         setup.Host = &Host;
-        Form = std::make_unique<TVkoEditorMainForm>(State, Files, Edit, setup);
+        Editor = std::make_unique<TEditorParts>(State, setup);
+        Form = &Editor->Window();
         Form->MessageHook = [this](const std::string& text, TMsgDlgType, TMsgDlgButtons, int) {
             Messages.push_back(text);
             return mrNo;
@@ -72,7 +71,7 @@ struct MainForm : ::testing::Test {
         };
         Form->ApplyLanguage();
         Form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form));
     }
 
     // Replaces the document as a load does.
@@ -81,11 +80,11 @@ struct MainForm : ::testing::Test {
     }
 
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(Form.get(), static_cast<Qt::Key>(key), mods);
+        QTest::keyClick(Form, static_cast<Qt::Key>(key), mods);
     }
     void Type(const QString& text) {
         for (const QChar c : text) {
-            QTest::keyClick(Form.get(), c.toLatin1());
+            QTest::keyClick(Form, c.toLatin1());
         }
     }
     TGridCell Cursor() const { return {State.Geo.CursorColumn, State.Geo.CursorLine}; }
@@ -175,8 +174,6 @@ TEST(MainFormPlacement, StoredPlaceSecondCopyAndScreenEdges) {
     for (const Case& c : cases) {
         TDeferredHost host;
         TEditorState state(host);
-        TFileCommands files(state);
-        TEditCommands edit(state);
         state.Settings.Left = c.left;
         state.Settings.Top = c.top;
         state.Settings.Width = 500;
@@ -186,7 +183,8 @@ TEST(MainFormPlacement, StoredPlaceSecondCopyAndScreenEdges) {
         setup.Host = &host;
         setup.FirstInstance = c.first;
         setup.DialogBaseUnits = c.sameUnits ? 0x000F0006 : 0x00100007;
-        TVkoEditorMainForm form(state, files, edit, setup);
+        TEditorParts editor(state, setup);
+        TVkoEditorMainForm& form = editor.Window();
         const QPoint at = form.pos();
         const QSize screen = QGuiApplication::primaryScreen()->size();
         if (!c.sameUnits) {
@@ -231,8 +229,8 @@ TEST_F(MainForm, LanguageSwitchesEveryTextAndBack) {
     EXPECT_TRUE(Form->Item("AppendByteMainMenuItem")->text().endsWith("\tStrg+Einfg"));
     EXPECT_TRUE(Form->Item("FindNextMainMenuItem")->text().endsWith("\tF3"));
     EXPECT_TRUE(Form->Item("DeutschMenuItem")->isChecked());
-    EXPECT_TRUE(Form->SpeedButton("DezSpeedButton")->isVisibleTo(Form.get()));
-    EXPECT_FALSE(Form->SpeedButton("DecSpeedButton")->isVisibleTo(Form.get()));
+    EXPECT_TRUE(Form->SpeedButton("DezSpeedButton")->isVisibleTo(Form));
+    EXPECT_FALSE(Form->SpeedButton("DecSpeedButton")->isVisibleTo(Form));
     EXPECT_EQ(Form->ValuePrefix(), "Wert:");
 
     Form->Item("EnglishMenuItem")->trigger();
@@ -259,7 +257,7 @@ TEST_F(MainForm, TypingThroughTheKeyboard) {
     EXPECT_EQ(State.Doc.ByteAt(1), 'Z');
     Key(Qt::Key_Backtab, Qt::ShiftModifier); // what the keyboard sends for Shift+Tab
     EXPECT_EQ(Cursor(), (TGridCell{4, 0}));
-    EXPECT_EQ(Form->focusWidget() == nullptr || Form->focusWidget() == Form.get(), true);
+    EXPECT_EQ(Form->focusWidget() == nullptr || Form->focusWidget() == Form, true);
 
     Key(Qt::Key_D, Qt::ControlModifier); // decimal: 199 on the hundreds digit of byte 2
     State.Geo.SetCursorToByte(2, false, true);
@@ -311,7 +309,7 @@ TEST_F(MainForm, TypingRules) {
         const std::int32_t column = c.digit < 0 ? g.NumberColumns() + 1 : g.CharsPerCell + c.digit;
         State.Geo.PlaceCursor(column, 0, true);
         Form->BeepCount = 0;
-        TypeText(Form.get(), c.key);
+        TypeText(Form, c.key);
         EXPECT_EQ(State.Doc.ByteAt(1), c.after < 0 ? c.before : c.after) << c.name;
         EXPECT_EQ(Form->BeepCount, c.beep ? 1 : 0) << c.name;
         EXPECT_EQ(State.Actions.CanUndo(), c.after >= 0) << c.name;
@@ -355,7 +353,7 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
             State.Geo.PlaceCursor(chars ? State.Geo.NumberColumns() + 1 : 2, 0, true);
             const TGridCell at = Cursor();
             Form->BeepCount = 0;
-            QTest::sendKeyEvent(QTest::Click, Form.get(), c.key, QString::fromLatin1(c.text),
+            QTest::sendKeyEvent(QTest::Click, Form, c.key, QString::fromLatin1(c.text),
                                 c.mods);
             EXPECT_EQ(State.Doc.Size(), 3);
             EXPECT_EQ(State.Doc.BytesOf(0, 3), (Bytes{0x30, 0x31, 0x32}));
@@ -367,7 +365,7 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
     // A printable character still types, from the keypad too.
     Load({0x30, 0x31, 0x32});
     State.Geo.PlaceCursor(State.Geo.NumberColumns(), 0, true);
-    QTest::sendKeyEvent(QTest::Click, Form.get(), Qt::Key_7, "7", Qt::KeypadModifier);
+    QTest::sendKeyEvent(QTest::Click, Form, Qt::Key_7, "7", Qt::KeypadModifier);
     EXPECT_EQ(State.Doc.ByteAt(0), '7');
 }
 
@@ -926,8 +924,6 @@ TEST(MainFormAuxiliary, HelpCalculatorAndAboutAreReachedByTheirKeysItemsAndButto
     }
     TDeferredHost host;
     TEditorState state(host);
-    TFileCommands files(state);
-    TEditCommands edit(state);
     TScriptedProcesses processes;
     processes.Windows = {{5, {"vkocalc", false}}};
     state.Settings.CalcPath = "/somewhere/vkocalc";
@@ -935,7 +931,8 @@ TEST(MainFormAuxiliary, HelpCalculatorAndAboutAreReachedByTheirKeysItemsAndButto
     setup.Host = &host;
     setup.Processes = &processes;
     setup.ExecutableDir = dir.path().toStdString();
-    TVkoEditorMainForm form(state, files, edit, setup);
+    TEditorParts editor(state, setup);
+    TVkoEditorMainForm& form = editor.Window();
     int abouts = 0;
     form.Dialogs().AboutFormHook = [&] { ++abouts; };
     form.ApplyLanguage();
