@@ -44,8 +44,8 @@ TEditorParts::TEditorParts(TEditorState& state, const TMainFormSetup& setup)
         processes = OwnProcesses.get();
     }
     TVkoEditorMainForm& window = *MainForm;
-    DialogShell = std::make_unique<TDialogShell>(state, *Cells, [&window] { window.Beep(); },
-                                                 window);
+    DialogShell = std::make_unique<TDialogShell>(
+        state, *Cells, [&window] { window.Beep(); }, window);
     EditorCommands = std::make_unique<TEditorCommands>(TCommandRoles{
         state, window, *DialogShell, *DialogShell, *clipboard, *processes, Clock,
         setup.ExecutableDir.empty() ? QCoreApplication::applicationDirPath().toStdString()

@@ -3,35 +3,25 @@
 #include "core/editor_state.h"
 #include "core/status_text.h"
 #include "dialogs/message_form.h"
-#include "i18n/captions.h"
-#include "i18n/command_table.h"
-#include "i18n/key_table.h"
 #include "i18n/language_texts.h"
-#include "i18n/menu_table.h"
-#include "i18n/toolbar_table.h"
 #include "platform/deferred_host.h"
 #include "view/bevel.h"
+#include "view/command_bars.h"
 #include "view/dialog_shell.h"
 #include "view/display_char.h"
-#include "view/glyphs/tool_bar_glyphs.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
 #include "view/paint_cells.h"
-#include "view/speed_button.h"
 #include "view/status_bar.h"
-#include "view/swatch_menu_style.h"
 #include "view/window_placement.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
@@ -47,13 +37,6 @@ constexpr int FirstPaintWait = 1000;
 
 QString FromUtf8(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-// Menu texts treat "&" as the access key; a file name shows its own "&" as it is.
-QString Literal(const QString& text) {
-    QString escaped = text;
-    escaped.replace('&', "&&");
-    return escaped;
 }
 
 // Whether a key event that no shortcut took is typing. Editing, navigation and function keys
@@ -111,8 +94,9 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TCellPainter& cells,
     Blink->setInterval(500);
     connect(Blink, &QTimer::timeout, this, &TVkoEditorMainForm::CursorTimerTimer);
 
-    BuildMenus();
-    BuildSpeedButtons();
+    Bars = std::make_unique<TCommandBars>(*this, *SpeedPanel,
+                                          [this](TCommandId command) { Commands->Run(command); });
+    SpeedPanelResize();
     BuildStatusBar();
 }
 
@@ -185,88 +169,6 @@ void TVkoEditorMainForm::Attach(TEditorCommands& commands, TDialogShell& dialogs
     MainPanel->OnDropFiles = drop;
 }
 
-// --- building ---
-
-void TVkoEditorMainForm::BuildMenus() {
-    // The colour items are swatches, sized from the menu bar's height when a menu lays out.
-    SwatchStyle = new TSwatchMenuStyle([this] { return menuBar()->height(); }, this);
-    Popup = new QMenu(this);
-    Popup->setObjectName(PopupMenuName);
-    std::map<int, QActionGroup*> radioGroups;
-    for (const TMenuEntry& e : MenuEntries()) {
-        const std::string name = e.Name;
-        const std::string parent = e.Parent;
-        if (e.Kind == TMenuEntryKind::Menu) {
-            if (e.NeverShown) {
-                continue; // the shortcut-only items hang on the window itself
-            }
-            QMenu* menu = menuBar()->addMenu(QString());
-            menu->setObjectName(e.Name);
-            Menus[name] = menu;
-            Items[name] = menu->menuAction();
-            continue;
-        }
-        QMenu* owner = parent == PopupMenuName ? Popup : nullptr;
-        if (owner == nullptr && Menus.count(parent) != 0) {
-            owner = Menus[parent];
-        }
-        if (e.Kind == TMenuEntryKind::Submenu) {
-            QMenu* sub = owner->addMenu(QString());
-            sub->setObjectName(e.Name);
-            Menus[name] = sub;
-            Items[name] = sub->menuAction();
-            continue;
-        }
-        QAction* action = nullptr;
-        if (e.Kind == TMenuEntryKind::Separator) {
-            action = owner->addSeparator();
-        } else if (e.NeverShown) {
-            action = new QAction(this);
-            addAction(action);
-        } else {
-            action = owner->addAction(QString());
-        }
-        action->setObjectName(e.Name);
-        Items[name] = action;
-        if (e.Kind == TMenuEntryKind::Separator) {
-            continue;
-        }
-        if (e.Kind == TMenuEntryKind::Radio || e.Kind == TMenuEntryKind::Check) {
-            action->setCheckable(true);
-        }
-        if (e.Kind == TMenuEntryKind::Radio) {
-            QActionGroup*& group = radioGroups[e.RadioGroup];
-            if (group == nullptr) {
-                group = new QActionGroup(this);
-                group->setExclusive(true);
-            }
-            group->addAction(action);
-        }
-        if (e.SwatchCode >= 0) {
-            owner->setStyle(SwatchStyle);
-        }
-        const TCommandId command = e.Command;
-        connect(action, &QAction::triggered, this, [this, command] { Commands->Run(command); });
-    }
-}
-
-void TVkoEditorMainForm::BuildSpeedButtons() {
-    for (const TSpeedButtonEntry& b : SpeedButtonEntries()) {
-        auto* button = new TModernSpeedButton(SpeedPanel);
-        button->setObjectName(b.Name);
-        button->resize(b.Width, b.Height);
-        button->SetNumGlyphs(b.NumGlyphs);
-        button->SetGlyph(ToolBarGlyph(b.Name));
-        if (b.Face[0] != 0 && button->Glyph().isNull()) {
-            button->SetCaption(b.Face);
-        }
-        const TCommandId command = b.Command;
-        connect(button, &TModernSpeedButton::Clicked, this, [this, command] { Commands->Run(command); });
-        Buttons[b.Name] = button;
-    }
-    SpeedPanelResize();
-}
-
 void TVkoEditorMainForm::BuildStatusBar() {
     auto* bar = new TStatusBar(this);
     bar->setObjectName("StatusBar");
@@ -277,102 +179,40 @@ void TVkoEditorMainForm::BuildStatusBar() {
 }
 
 QAction* TVkoEditorMainForm::Item(const std::string& name) const {
-    const auto it = Items.find(name);
-    return it == Items.end() ? nullptr : it->second;
+    return Bars->Item(name);
 }
 
 QMenu* TVkoEditorMainForm::Menu(const std::string& name) const {
-    const auto it = Menus.find(name);
-    return it == Menus.end() ? nullptr : it->second;
+    return Bars->Menu(name);
 }
 
 TModernSpeedButton* TVkoEditorMainForm::SpeedButton(const std::string& name) const {
-    const auto it = Buttons.find(name);
-    return it == Buttons.end() ? nullptr : it->second;
+    return Bars->SpeedButton(name);
+}
+
+QMenu& TVkoEditorMainForm::PopupMenu() const {
+    return Bars->Popup();
 }
 
 void TVkoEditorMainForm::SpeedPanelResize() {
-    for (const auto& [name, button] : Buttons) {
-        const TSpeedButtonEntry* entry = FindSpeedButton(name);
-        const TButtonPlace at = SpeedButtonPlace(SpeedPanel->width(), SpeedPanel->height(),
-                                                 button->width(), button->height(), entry->K);
-        button->move(at.Left, at.Top);
-    }
+    Bars->PlaceButtons();
     Bevel1->setGeometry(0, 0, SpeedPanel->width(), 8);
 }
 
 // --- language ---
 
 void TVkoEditorMainForm::ApplyLanguage() {
+    Bars->ApplyLanguage(S.Language);
     ForEachLanguageText(S.Language, [this](const TLanguageText& t) {
-        const std::string name = t.Component;
-        switch (t.Kind) {
-        case TLanguageTextKind::Caption:
-            if (Menus.count(name) != 0) {
-                Menus[name]->setTitle(t.Text);
-            }
-            ItemCaption[name] = t.Text;
-            break;
-        case TLanguageTextKind::Hint:
-            if (TModernSpeedButton* b = SpeedButton(name)) {
-                b->SetHint(t.Text);
-            }
-            break;
-        case TLanguageTextKind::ShortCut:
-            ItemShortCut[name] = t.Text;
-            break;
-        case TLanguageTextKind::ValuePrefix:
+        if (t.Kind == TLanguageTextKind::ValuePrefix) {
             ValuePrefixText = t.Text;
-            break;
-        case TLanguageTextKind::DialogTitle:
-            break; // the file commands title their dialogs
         }
     });
-    if (TModernSpeedButton* b = SpeedButton(VisibleDecimalButton(S.Language))) {
-        b->show();
-    }
-    if (TModernSpeedButton* b = SpeedButton(HiddenDecimalButton(S.Language))) {
-        b->hide();
-    }
-    for (const TKeyBinding& k : KeyBindings()) {
-        if (!k.ShownOnly) {
-            if (QAction* a = Item(k.Component)) {
-                a->setShortcut(QKeySequence(k.Key));
-                a->setShortcutContext(Qt::WindowShortcut);
-            }
-        }
-    }
-    for (const TMenuEntry& e : MenuEntries()) {
-        if (e.SwatchCode >= 0) {
-            ItemCaption[e.Name] = QString(); // a swatch and the shortcut, no caption
-        }
-        ApplyItemText(e.Name);
-        if (e.SwatchCode >= 0) {
-            const QString shortcut = ItemShortCut.count(e.Name) != 0 ? ItemShortCut[e.Name] : "";
-            TSwatchMenuStyle::MakeSwatchItem(Item(e.Name), e.SwatchCode, shortcut);
-            // The colour's name for tools that read menus aloud; the menu shows the swatch.
-            Item(e.Name)->setToolTip(
-                QString::fromUtf8(MarkColorName(e.SwatchCode, S.Language)));
-        }
-    }
     RefreshCommandState();
     ShowCursorStatus();
     // The captions of the other language may need another menu bar height.
     RequestRelayout();
     InvalidateView();
-}
-
-void TVkoEditorMainForm::ApplyItemText(const std::string& name) {
-    QAction* a = Item(name);
-    if (a == nullptr || Menus.count(name) != 0 || a->isSeparator()) {
-        return;
-    }
-    QString text = ItemCaption.count(name) != 0 ? ItemCaption[name] : QString();
-    if (ItemShortCut.count(name) != 0 && !ItemShortCut[name].isEmpty()) {
-        // Our own key names ("BkSp", "Strg+") stand after the tab, where the menu shows keys.
-        text += '\t' + ItemShortCut[name];
-    }
-    a->setText(text);
 }
 
 void TVkoEditorMainForm::EnglishMenuItemClick() {
@@ -508,7 +348,7 @@ void TVkoEditorMainForm::ViewMouseDown(QMouseEvent& e) {
     MouseY = p.y();
     ShowDistance();
     if (e.button() == Qt::RightButton) {
-        Popup->popup(e.globalPosition().toPoint());
+        Bars->Popup().popup(e.globalPosition().toPoint());
     }
 }
 
@@ -577,60 +417,7 @@ void TVkoEditorMainForm::ShowDistance() {
 }
 
 void TVkoEditorMainForm::RefreshCommandState() {
-    const TSettings& o = S.Settings;
-    const bool german = IsGerman(S.Language);
-
-    // Recent files.
-    bool anyRecent = false;
-    for (int i = 0; i < TSettings::RecentCount; ++i) {
-        const std::string name = "File" + std::to_string(i) + "MenuItem";
-        QAction* a = Item(name);
-        const std::string& path = o.File[static_cast<std::size_t>(i)];
-        if (a != nullptr) {
-            a->setText(QString("&%1: ").arg(i + 1) +
-                       Literal(QFile::decodeName(QByteArray::fromStdString(path))));
-            a->setVisible(!path.empty());
-        }
-        anyRecent = anyRecent || !path.empty();
-    }
-    if (QAction* sep = Item(RecentFilesSeparatorName)) {
-        sep->setVisible(anyRecent);
-    }
-
-    // Undo and redo captions.
-    const auto stateCaption = [this](const std::string& name, const QString& caption) {
-        ItemCaption[name] = caption;
-        ApplyItemText(name);
-    };
-    stateCaption("EditUndoMainMenuItem", QString::fromUtf8(german ? "&Rückgängig" : "&Undo") + " " +
-                                             FromUtf8(S.Actions.UndoName()));
-    stateCaption("EditRedoMainMenuItem", QString::fromUtf8(german ? "&Wiederrufen" : "&Redo") +
-                                             " " + FromUtf8(S.Actions.RedoName()));
-
-    // Check marks and enabled states, by the rules of the commands.
-    const TCommandConditions now = Commands->Conditions();
-    for (const TMenuEntry& e : MenuEntries()) {
-        QAction* a = Item(e.Name);
-        if (a == nullptr) {
-            continue;
-        }
-        if (e.Command != TCommandId::None) {
-            const TCheckedRule rule = CommandEntry(e.Command).Checked;
-            if (const std::optional<bool> on = CheckedBy(rule, o, S.Geo.HexMode, S.Language)) {
-                a->setChecked(*on);
-            }
-        }
-        if (const std::optional<bool> on = EnabledBy(EnabledRule(e), now)) {
-            a->setEnabled(*on);
-        }
-    }
-    for (const TSpeedButtonEntry& b : SpeedButtonEntries()) {
-        TModernSpeedButton* button = SpeedButton(b.Name);
-        const std::optional<bool> on = EnabledBy(CommandEntry(b.Command).Enabled, now);
-        if (button != nullptr && on) {
-            button->setEnabled(*on);
-        }
-    }
+    Bars->Refresh(S, Commands->Conditions());
     ShowCursorStatus();
 }
 
@@ -703,7 +490,8 @@ TScreenPlace TVkoEditorMainForm::ScreenPlace() {
     if (Box != nullptr) {
         place.ViewTop = Box->mapToGlobal(QPoint(0, 0)).y();
     }
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
     if (screen != nullptr) {
         place.ScreenWidth = screen->geometry().width();
         place.ScreenHeight = screen->geometry().height();

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class TCellPainter;
+class TCommandBars;
 class TClipboard;
 class TDeferredHost;
 class TDialogShell;
@@ -24,7 +25,6 @@ class TLumoBox;
 class TLumoMainPanel;
 class TModernSpeedButton;
 class TProcesses;
-class TSwatchMenuStyle;
 
 // What the main window and the commands need from the start-up code.
 struct TMainFormSetup {
@@ -104,7 +104,7 @@ public:
     TLumoMainPanel& Panel() const { return *MainPanel; }
     QWidget& SpeedPanelWidget() const { return *SpeedPanel; }
     QLabel& StatusPanel(int index) const { return *StatusPanels[static_cast<std::size_t>(index)]; }
-    QMenu& PopupMenu() const { return *Popup; }
+    QMenu& PopupMenu() const;
     const QString& ValuePrefix() const { return ValuePrefixText; }
     // Called once the window has shown itself and opened the command-line file (the start-up
     // code and tests drive the window from here).
@@ -135,10 +135,7 @@ protected:
 private:
     void SwitchMode(bool hex);
     void OpenCommandLineFile();
-    void BuildMenus();
-    void BuildSpeedButtons();
     void BuildStatusBar();
-    void ApplyItemText(const std::string& name);
     void ViewMouseDown(class QMouseEvent& e);
     void ViewMouseMove(class QMouseEvent& e);
     int MenuBarHeight(int width) const;
@@ -155,13 +152,7 @@ private:
     QWidget* Bevel1 = nullptr;
     std::vector<QLabel*> StatusPanels;
     QTimer* Blink = nullptr;
-    QMenu* Popup = nullptr;
-    TSwatchMenuStyle* SwatchStyle = nullptr;
-    std::map<std::string, QAction*> Items;
-    std::map<std::string, QMenu*> Menus;
-    std::map<std::string, QString> ItemCaption;  // caption of the current language
-    std::map<std::string, QString> ItemShortCut; // shortcut text of the current language
-    std::map<std::string, TModernSpeedButton*> Buttons;
+    std::unique_ptr<TCommandBars> Bars;
     QString ValuePrefixText;
     bool InRelayout = false;
     bool LayoutReady = false;

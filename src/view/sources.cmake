@@ -17,6 +17,7 @@ list(APPEND VKO_SHELL_SOURCES
     view/status_bar.cpp
     view/bevel.cpp
     view/dialog_shell.cpp
+    view/command_bars.cpp
     view/main_form.cpp
     view/editor_parts.cpp
     view/editor_app.cpp

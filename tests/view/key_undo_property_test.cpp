@@ -16,8 +16,8 @@
 #include "i18n/key_table.h"
 #include "platform/deferred_host.h"
 #include "view/dialog_shell.h"
-#include "view/form_document.h"
 #include "view/editor_parts.h"
+#include "view/form_document.h"
 #include "view/main_form.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "core/status_text.h"
 #include "dialogs/clipboard_form_data.h"
 #include "dialogs/find_form_data.h"
-#include "dialogs/help_form.h"
 #include "dialogs/goto_form_data.h"
+#include "dialogs/help_form.h"
 #include "dialogs/insert_bytes_form_data.h"
 #include "platform/deferred_host.h"
 #include "reports/print_dialog_data.h"
@@ -13,10 +13,10 @@
 #include "support/small_file_system.h"
 #include "view/dialog_shell.h"
 #include "view/display_char.h"
+#include "view/editor_parts.h"
 #include "view/form_document.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
-#include "view/editor_parts.h"
 #include "view/main_form.h"
 #include "view/speed_button.h"
 #include "view/swatch_menu_style.h"
@@ -36,8 +36,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -353,8 +353,7 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
             State.Geo.PlaceCursor(chars ? State.Geo.NumberColumns() + 1 : 2, 0, true);
             const TGridCell at = Cursor();
             Form->BeepCount = 0;
-            QTest::sendKeyEvent(QTest::Click, Form, c.key, QString::fromLatin1(c.text),
-                                c.mods);
+            QTest::sendKeyEvent(QTest::Click, Form, c.key, QString::fromLatin1(c.text), c.mods);
             EXPECT_EQ(State.Doc.Size(), 3);
             EXPECT_EQ(State.Doc.BytesOf(0, 3), (Bytes{0x30, 0x31, 0x32}));
             EXPECT_FALSE(State.Actions.CanUndo());
@@ -400,7 +399,8 @@ TEST_F(MainForm, TypingOnTheLastByteStaysThere) {
         }
         Key(Qt::Key_End);
         const std::int32_t b = (c.size - 1) % g.BytesPerLine;
-        const TGridCell end{c.chars ? g.NumberColumns() + b : b * g.CharsPerCell + g.CharsPerCell - 1,
+        const TGridCell end{c.chars ? g.NumberColumns() + b
+                                    : b * g.CharsPerCell + g.CharsPerCell - 1,
                             (c.size - 1) / g.BytesPerLine};
         EXPECT_EQ(Cursor(), end);
         Type(c.keys);
@@ -652,8 +652,7 @@ TEST_F(MainForm, OpenClipboardFollowsTheClipboardAndLoadsTheChosenFormat) {
     item->trigger();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_NE(listed[0].find(" \"application/x-vko-test\""), std::string::npos) << listed[0];
-    EXPECT_EQ(State.Doc.BytesOf(0, State.Doc.Size()),
-              (Bytes{0, 1, 'z', 'z', 0xFF}));
+    EXPECT_EQ(State.Doc.BytesOf(0, State.Doc.Size()), (Bytes{0, 1, 'z', 'z', 0xFF}));
     EXPECT_EQ(Form->windowTitle(), "Vantrokelmissory");
     EXPECT_EQ(Status(0), "Pos: 0 $0");
 
