@@ -1,14 +1,12 @@
 #include "view/main_form.h"
 
 #include "core/editor_state.h"
-#include "core/status_text.h"
 #include "dialogs/message_form.h"
 #include "i18n/language_texts.h"
 #include "platform/deferred_host.h"
 #include "view/bevel.h"
 #include "view/command_bars.h"
 #include "view/dialog_shell.h"
-#include "view/display_char.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
 #include "view/paint_cells.h"
@@ -97,7 +95,9 @@ TVkoEditorMainForm::TVkoEditorMainForm(TEditorState& state, TCellPainter& cells,
     Bars = std::make_unique<TCommandBars>(*this, *SpeedPanel,
                                           [this](TCommandId command) { Commands->Run(command); });
     SpeedPanelResize();
-    BuildStatusBar();
+    Status = new TStatusBar(this);
+    Status->setObjectName("StatusBar");
+    setStatusBar(Status);
 }
 
 TVkoEditorMainForm::~TVkoEditorMainForm() {
@@ -169,15 +169,6 @@ void TVkoEditorMainForm::Attach(TEditorCommands& commands, TDialogShell& dialogs
     MainPanel->OnDropFiles = drop;
 }
 
-void TVkoEditorMainForm::BuildStatusBar() {
-    auto* bar = new TStatusBar(this);
-    bar->setObjectName("StatusBar");
-    setStatusBar(bar);
-    for (int i = 0; i < 3; ++i) {
-        StatusPanels.push_back(&bar->Panel(i));
-    }
-}
-
 QAction* TVkoEditorMainForm::Item(const std::string& name) const {
     return Bars->Item(name);
 }
@@ -192,6 +183,10 @@ TModernSpeedButton* TVkoEditorMainForm::SpeedButton(const std::string& name) con
 
 QMenu& TVkoEditorMainForm::PopupMenu() const {
     return Bars->Popup();
+}
+
+QLabel& TVkoEditorMainForm::StatusPanel(int index) const {
+    return Status->Panel(index);
 }
 
 void TVkoEditorMainForm::SpeedPanelResize() {
@@ -367,7 +362,7 @@ void TVkoEditorMainForm::CursorTimerTimer() {
         if (MouseX >= 0 || MouseY >= 0) {
             MouseX = -1;
             MouseY = -1;
-            StatusPanels[2]->clear();
+            Status->Panel(2).clear();
         }
     }
     QAction* clip = Item("LoadFromClipboardMainMenuItem");
@@ -380,40 +375,17 @@ void TVkoEditorMainForm::CursorTimerTimer() {
 // --- status and command state ---
 
 void TVkoEditorMainForm::ShowCursorStatus() {
-    if (StatusPanels.empty()) {
-        return;
+    if (Status != nullptr) {
+        Status->ShowCursor(S, ValuePrefixText);
+        ShowDistance();
+        Status->repaint();
     }
-    if (S.Doc.Size() <= 0) {
-        StatusPanels[0]->clear();
-        StatusPanels[1]->clear();
-    } else {
-        const std::int32_t i = S.Geo.CursorByteIndex();
-        StatusPanels[0]->setText(FromUtf8(CursorPositionText(i)));
-        if (i >= 0 && i < S.Doc.Size()) {
-            const std::uint8_t v = S.Doc.ByteAt(i);
-            const QString ch(QChar(Windows1252ToUnicode(v)));
-            StatusPanels[1]->setText(
-                FromUtf8(CursorValueText(ValuePrefixText.toStdString(), v, ch.toStdString())));
-        } else {
-            StatusPanels[1]->clear();
-        }
-    }
-    ShowDistance();
-    statusBar()->repaint();
 }
 
 void TVkoEditorMainForm::ShowDistance() {
-    if (StatusPanels.empty()) {
-        return;
+    if (Status != nullptr) {
+        Status->ShowDistance(S, MouseX, MouseY);
     }
-    if (S.Doc.Size() == 0 || MouseX < 0 || MouseY < 0) {
-        StatusPanels[2]->clear();
-        return;
-    }
-    const TGridCell cell = S.Geo.CellAtPixel(MouseX, MouseY);
-    const std::int64_t d = static_cast<std::int64_t>(S.Geo.ByteIndexAt(cell.Column, cell.Line)) -
-                           S.Geo.CursorByteIndex();
-    StatusPanels[2]->setText(FromUtf8(DistanceText(d)));
 }
 
 void TVkoEditorMainForm::RefreshCommandState() {
@@ -424,9 +396,9 @@ void TVkoEditorMainForm::RefreshCommandState() {
 // --- the rest of the host ---
 
 void TVkoEditorMainForm::ShowProgress(const std::string& text) {
-    if (!StatusPanels.empty()) {
-        StatusPanels[2]->setText(FromUtf8(text));
-        statusBar()->repaint();
+    if (Status != nullptr) {
+        Status->Panel(2).setText(FromUtf8(text));
+        Status->repaint();
     }
 }
 

@@ -25,6 +25,7 @@ class TLumoBox;
 class TLumoMainPanel;
 class TModernSpeedButton;
 class TProcesses;
+class TStatusBar;
 
 // What the main window and the commands need from the start-up code.
 struct TMainFormSetup {
@@ -103,7 +104,7 @@ public:
     TLumoBox& View() const { return *Box; }
     TLumoMainPanel& Panel() const { return *MainPanel; }
     QWidget& SpeedPanelWidget() const { return *SpeedPanel; }
-    QLabel& StatusPanel(int index) const { return *StatusPanels[static_cast<std::size_t>(index)]; }
+    QLabel& StatusPanel(int index) const;
     QMenu& PopupMenu() const;
     const QString& ValuePrefix() const { return ValuePrefixText; }
     // Called once the window has shown itself and opened the command-line file (the start-up
@@ -135,7 +136,6 @@ protected:
 private:
     void SwitchMode(bool hex);
     void OpenCommandLineFile();
-    void BuildStatusBar();
     void ViewMouseDown(class QMouseEvent& e);
     void ViewMouseMove(class QMouseEvent& e);
     int MenuBarHeight(int width) const;
@@ -150,7 +150,7 @@ private:
     TLumoBox* Box = nullptr;
     QWidget* SpeedPanel = nullptr;
     QWidget* Bevel1 = nullptr;
-    std::vector<QLabel*> StatusPanels;
+    TStatusBar* Status = nullptr;
     QTimer* Blink = nullptr;
     std::unique_ptr<TCommandBars> Bars;
     QString ValuePrefixText;

@@ -1,5 +1,9 @@
 #include "view/status_bar.h"
 
+#include "core/editor_state.h"
+#include "core/status_text.h"
+#include "view/display_char.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QResizeEvent>
@@ -29,6 +33,35 @@ QSize TStatusBar::sizeHint() const {
     // One line of the window font with a little room above and below, as a status bar has.
     const int height = QFontMetrics(font()).height() + 6;
     return {PanelWidths[0] + PanelWidths[1] + PanelWidths[2], height};
+}
+
+void TStatusBar::ShowCursor(const TEditorState& s, const QString& valuePrefix) {
+    if (s.Doc.Size() <= 0) {
+        Panels[0]->clear();
+        Panels[1]->clear();
+        return;
+    }
+    const std::int32_t i = s.Geo.CursorByteIndex();
+    Panels[0]->setText(QString::fromStdString(CursorPositionText(i)));
+    if (i >= 0 && i < s.Doc.Size()) {
+        const std::uint8_t v = s.Doc.ByteAt(i);
+        const QString ch(QChar(Windows1252ToUnicode(v)));
+        Panels[1]->setText(QString::fromStdString(
+            CursorValueText(valuePrefix.toStdString(), v, ch.toStdString())));
+    } else {
+        Panels[1]->clear();
+    }
+}
+
+void TStatusBar::ShowDistance(const TEditorState& s, int x, int y) {
+    if (s.Doc.Size() == 0 || x < 0 || y < 0) {
+        Panels[2]->clear();
+        return;
+    }
+    const TGridCell cell = s.Geo.CellAtPixel(x, y);
+    const std::int64_t d = static_cast<std::int64_t>(s.Geo.ByteIndexAt(cell.Column, cell.Line)) -
+                           s.Geo.CursorByteIndex();
+    Panels[2]->setText(QString::fromStdString(DistanceText(d)));
 }
 
 void TStatusBar::resizeEvent(QResizeEvent* event) {
