@@ -16,8 +16,8 @@ class QLabel;
 class QMenu;
 class QTimer;
 class TCellPainter;
-class TCommandBars;
 class TClipboard;
+class TCommandBars;
 class TDeferredHost;
 class TDialogShell;
 class TEditorState;
@@ -54,8 +54,8 @@ public:
     // Makes the window's parts; it answers the user once attached to the commands.
     TVkoEditorMainForm(TEditorState& state, TCellPainter& cells, const TMainFormSetup& setup);
     ~TVkoEditorMainForm() override;
-    // Wires the menu items, buttons and keys to the commands, the host's file dialogs to the
-    // dialog shell, and places the window.
+    // Gives the window the commands its menu items, buttons, keys and events run and the dialog
+    // shell its file dialogs open in, then places it on the screen.
     void Attach(TEditorCommands& commands, TDialogShell& dialogs, const TMainFormSetup& setup);
 
     // --- the host ---
