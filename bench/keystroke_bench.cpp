@@ -5,6 +5,7 @@
 
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
+#include "i18n/editor_commands.h"
 #include "platform/deferred_host.h"
 #include "view/editor_parts.h"
 #include "view/main_form.h"

@@ -2,6 +2,7 @@
 
 #include "dialogs/find_form_data.h"
 #include "i18n/command_table.h"
+#include "i18n/window_commands.h"
 
 #include <memory>
 #include <string>
@@ -25,19 +26,6 @@ class TOptionCommands;
 class TProcesses;
 class TReplaceCommands;
 class TReportCommands;
-
-// The commands the main window runs itself: they change its layout, its texts or close it.
-class TWindowCommands {
-public:
-    virtual void HexClick() = 0;
-    virtual void DecClick() = 0;
-    virtual void EnglishMenuItemClick() = 0;
-    virtual void DeutschMenuItemClick() = 0;
-    virtual void EndMainMenuItemClick() = 0;
-
-protected:
-    ~TWindowCommands() = default;
-};
 
 // What the editor's commands are made with; each command object takes only the roles it uses.
 struct TCommandRoles {

@@ -2,6 +2,7 @@
 
 #include "core/editor_state.h"
 #include "dialogs/message_form.h"
+#include "i18n/editor_commands.h"
 #include "i18n/language_texts.h"
 #include "platform/deferred_host.h"
 #include "view/bevel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "i18n/editor_commands.h"
+#include "i18n/window_commands.h"
 #include "platform/host.h"
 
 #include <QMainWindow>
@@ -20,6 +20,7 @@ class TClipboard;
 class TCommandBars;
 class TDeferredHost;
 class TDialogShell;
+class TEditorCommands;
 class TEditorState;
 class TLumoBox;
 class TLumoMainPanel;
