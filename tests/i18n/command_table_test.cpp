@@ -36,11 +36,18 @@ TEST(CommandTable, EveryItemHasACommandAndEveryCommandIsReached) {
     }
     EXPECT_EQ(CommandEntries().size(), 81u);
     EXPECT_STREQ(HandlerName(TCommandId::None), "");
-    // Every key is the shortcut of an item that runs a command.
-    for (const TKeyBinding& key : KeyBindings()) {
-        const TMenuEntry* entry = FindMenuEntry(key.Component);
-        ASSERT_NE(entry, nullptr) << key.Component;
-        EXPECT_NE(entry->Command, TCommandId::None) << key.Component;
+    // Every key names an item that runs its command, and the bindings are those items.
+    ASSERT_EQ(KeyBindings().size(), KeyEntries().size());
+    for (std::size_t i = 0; i < KeyEntries().size(); ++i) {
+        const TKeyEntry& key = KeyEntries()[i];
+        const char* name = KeyItemName(key);
+        ASSERT_NE(name, nullptr) << HandlerName(key.Command) << " has no item for its key";
+        const TMenuEntry* entry = FindMenuEntry(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_NE(entry->Command, TCommandId::None) << name;
+        EXPECT_EQ(entry->Command, key.Command) << name;
+        EXPECT_STREQ(KeyBindings()[i].Component, name);
+        EXPECT_EQ(KeyBindings()[i].Key, key.Key) << name;
     }
 }
 
