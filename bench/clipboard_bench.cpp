@@ -7,8 +7,8 @@
 // its own process only.
 
 #include "bench_support.h"
-#include "dialogs/clipboard_form_data.h"
 #include "files/clipboard_commands.h"
+#include "files/clipboard_form_data.h"
 #include "files/file_commands.h"
 #include "platform/x11_clipboard.h"
 #include "support/recording_host.h"

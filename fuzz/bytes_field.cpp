@@ -5,8 +5,8 @@
 // a refused key changes nothing; every change repaints the three fields; a scrolled field keeps
 // the caret's cell wholly in view.
 
+#include "core/bytes_data.h"
 #include "core/cp1252.h"
-#include "dialogs/bytes_data.h"
 #include "fuzz_check.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -3,7 +3,7 @@
 // digits; typing never makes a text longer than a field types; a refused key changes nothing;
 // the field not typed into shows the new value plainly; the owner hears of every new value.
 
-#include "dialogs/int_data.h"
+#include "core/int_data.h"
 #include "fuzz_check.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

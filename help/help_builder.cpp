@@ -5,7 +5,7 @@
 // shows what the grid shows.
 
 #include "core/cp1252.h"
-#include "view/display_char.h"
+#include "core/display_char.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs/goto_form_data.h"
-#include "dialogs/insert_bytes_form_data.h"
+#include "core/goto_form_data.h"
+#include "core/insert_bytes_form_data.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "dialogs/bytes_edit.h"
 
+#include "core/display_char.h"
 #include "core/grid_geometry.h"
-#include "view/display_char.h"
 #include "view/paint_cells.h"
 
 #include <QPainter>

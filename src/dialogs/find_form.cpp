@@ -2,8 +2,8 @@
 
 #include "dialogs/access_keys.h"
 #include "dialogs/bytes_edit.h"
-#include "dialogs/find_form_data.h"
 #include "i18n/language.h"
+#include "search/find_form_data.h"
 #include "view/bevel.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "dialogs/goto_form.h"
 
+#include "core/goto_form_data.h"
 #include "dialogs/access_keys.h"
 #include "dialogs/find_form.h"
-#include "dialogs/goto_form_data.h"
 #include "dialogs/int_edit.h"
 #include "i18n/language.h"
 #include "view/bevel.h"

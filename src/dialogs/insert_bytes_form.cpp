@@ -1,9 +1,9 @@
 #include "dialogs/insert_bytes_form.h"
 
+#include "core/insert_bytes_form_data.h"
 #include "dialogs/access_keys.h"
 #include "dialogs/bytes_edit.h"
 #include "dialogs/find_form.h"
-#include "dialogs/insert_bytes_form_data.h"
 #include "dialogs/int_edit.h"
 #include "i18n/language.h"
 #include "view/bevel.h"

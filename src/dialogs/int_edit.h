@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/int_data.h"
 #include "dialogs/entry_control.h"
-#include "dialogs/int_data.h"
 
 #include <QSize>
 

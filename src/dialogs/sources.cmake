@@ -1,7 +1,3 @@
-list(APPEND VKO_MODEL_SOURCES
-    dialogs/int_data.cpp
-    dialogs/bytes_data.cpp
-)
 list(APPEND VKO_SHELL_SOURCES
     dialogs/message_form.cpp
     dialogs/access_keys.cpp

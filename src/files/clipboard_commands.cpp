@@ -1,7 +1,7 @@
 #include "files/clipboard_commands.h"
 
 #include "core/editor_state.h"
-#include "dialogs/clipboard_form_data.h"
+#include "files/clipboard_form_data.h"
 #include "files/clipboard_list.h"
 #include "files/file_commands.h"
 #include "i18n/language.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/find_form_data.h"
 #include "i18n/command_table.h"
 #include "i18n/window_commands.h"
+#include "search/find_form_data.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/qt_printer.h"
 
-#include "view/display_char.h"
+#include "core/display_char.h"
 
 #include <QFileInfo>
 #include <QPdfWriter>

@@ -1,7 +1,7 @@
 #include "reports/print_layout.h"
 
+#include "core/display_char.h"
 #include "i18n/language.h"
-#include "view/display_char.h"
 
 #include <algorithm>
 #include <vector>

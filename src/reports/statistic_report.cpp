@@ -1,9 +1,9 @@
 #include "reports/statistic_report.h"
 
 #include "core/byte_document.h"
+#include "core/display_char.h"
 #include "i18n/language.h"
 #include "marks/mark_scan.h"
-#include "view/display_char.h"
 
 #include <algorithm>
 #include <cstring>

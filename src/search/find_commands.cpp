@@ -1,9 +1,9 @@
 #include "search/find_commands.h"
 
 #include "core/editor_state.h"
-#include "dialogs/find_form_data.h"
 #include "platform/dialog_host.h"
 #include "platform/host.h"
+#include "search/find_form_data.h"
 #include "search/find_pattern.h"
 
 std::int64_t TFindCommands::FindPattern(std::int64_t start, bool backward) const {

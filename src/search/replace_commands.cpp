@@ -2,12 +2,12 @@
 
 #include "core/block_actions.h"
 #include "core/editor_state.h"
-#include "dialogs/find_form_data.h"
 #include "i18n/language.h"
 #include "marks/mark_batch.h"
 #include "platform/clock.h"
 #include "platform/dialog_host.h"
 #include "platform/host.h"
+#include "search/find_form_data.h"
 #include "search/find_pattern.h"
 #include "search/run_figures.h"
 

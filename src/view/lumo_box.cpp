@@ -1,8 +1,8 @@
 #include "view/lumo_box.h"
 
+#include "core/display_char.h"
 #include "core/editor_state.h"
 #include "files/file_names.h"
-#include "view/display_char.h"
 #include "view/paint_cells.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "view/status_bar.h"
 
+#include "core/display_char.h"
 #include "core/editor_state.h"
 #include "core/status_text.h"
-#include "view/display_char.h"
 
 #include <QFontMetrics>
 #include <QLabel>

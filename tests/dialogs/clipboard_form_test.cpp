@@ -2,7 +2,7 @@
 // columns of the fixed-pitch lines, the first line selected, and the ways it closes.
 
 #include "dialogs/clipboard_form.h"
-#include "dialogs/clipboard_form_data.h"
+#include "files/clipboard_form_data.h"
 #include "files/clipboard_list.h"
 #include "i18n/language.h"
 #include "support/modal_run.h"

@@ -3,9 +3,9 @@
 
 #include "dialogs/bytes_edit.h"
 #include "dialogs/find_form.h"
-#include "dialogs/find_form_data.h"
 #include "entry_fixture.h"
 #include "i18n/language.h"
+#include "search/find_form_data.h"
 #include "view/speed_button.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The goto dialog: its layout, its captions in both languages and both modes, the linked number
 // fields, the clear buttons, the keys between the fields, and the results.
 
+#include "core/goto_form_data.h"
 #include "dialogs/goto_form.h"
-#include "dialogs/goto_form_data.h"
 #include "dialogs/int_edit.h"
 #include "entry_fixture.h"
 #include "i18n/language.h"

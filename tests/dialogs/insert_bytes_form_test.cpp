@@ -2,9 +2,9 @@
 // a count above 0 with a pattern, the values kept from one showing to the next, the keys between
 // the fields, and the results.
 
+#include "core/insert_bytes_form_data.h"
 #include "dialogs/bytes_edit.h"
 #include "dialogs/insert_bytes_form.h"
-#include "dialogs/insert_bytes_form_data.h"
 #include "dialogs/int_edit.h"
 #include "entry_fixture.h"
 #include "i18n/language.h"

@@ -1,10 +1,10 @@
 // The printed listing as data: pages, the column header and data lines of both modes, the font
 // size, the mark boxes and their hatch.
 
+#include "core/display_char.h"
 #include "core/grid_geometry.h"
 #include "reports/print_layout.h"
 #include "support/document_bytes.h"
-#include "view/display_char.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Find, Find next and Find previous through the commands: the dialog's pattern and options, the
 // cursor on the hit in its area, beeps on a miss, and the dialog's confirmation.
 
-#include "dialogs/find_form_data.h"
 #include "platform/dialog_host.h"
 #include "search/find_commands.h"
+#include "search/find_form_data.h"
 #include "support/recording_host.h"
 #include "support/scripted_dialogs.h"
 

@@ -7,9 +7,9 @@
 
 #include "core/block_actions.h"
 #include "core/editor_state.h"
-#include "dialogs/find_form_data.h"
 #include "platform/clock.h"
 #include "platform/host.h"
+#include "search/find_form_data.h"
 #include "search/find_pattern.h"
 #include "search/run_figures.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dialogs/clipboard_form_data.h"
-#include "dialogs/find_form_data.h"
-#include "dialogs/goto_form_data.h"
-#include "dialogs/insert_bytes_form_data.h"
+#include "core/goto_form_data.h"
+#include "core/insert_bytes_form_data.h"
+#include "files/clipboard_form_data.h"
 #include "platform/dialog_host.h"
 #include "reports/print_dialog_data.h"
 #include "reports/print_job.h"
+#include "search/find_form_data.h"
 
 #include <deque>
 #include <functional>

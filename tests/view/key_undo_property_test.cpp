@@ -9,12 +9,12 @@
 //   VKO_PROPERTY_SEED=1234 build/tests/view/key_undo_property_tests
 
 #include "core/editor_state.h"
+#include "core/goto_form_data.h"
+#include "core/insert_bytes_form_data.h"
 #include "core/status_text.h"
-#include "dialogs/find_form_data.h"
-#include "dialogs/goto_form_data.h"
-#include "dialogs/insert_bytes_form_data.h"
 #include "i18n/key_table.h"
 #include "platform/deferred_host.h"
+#include "search/find_form_data.h"
 #include "view/dialog_shell.h"
 #include "view/editor_parts.h"
 #include "view/form_document.h"

@@ -1,6 +1,6 @@
 #include "view_fixture.h"
 
-#include "view/display_char.h"
+#include "core/display_char.h"
 
 #include <QFontMetrics>
 #include <QRawFont>

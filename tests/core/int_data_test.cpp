@@ -1,7 +1,7 @@
 // The linked number fields: the shared value's listeners and every key rule of the hexadecimal
 // and the decimal field.
 
-#include "dialogs/int_data.h"
+#include "core/int_data.h"
 #include "key_script.h"
 
 #include "support/case_name.h"

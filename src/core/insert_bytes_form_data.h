@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs/bytes_data.h"
-#include "dialogs/int_data.h"
+#include "core/bytes_data.h"
+#include "core/int_data.h"
 
 // What the insert-bytes dialog keeps between two showings: the count and the fill pattern. It
 // starts with count 0 and the pattern 00, so OK is off at the first showing.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/bytes_data.h"
+#include "core/bytes_data.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "dialogs/bytes_data.h"
+#include "core/bytes_data.h"
 
 #include "core/cp1252.h"
 

@@ -1,7 +1,7 @@
 // The byte sequence behind the three linked fields: the caret model, the key rules of each
 // field, clicks and the sideways scrolling.
 
-#include "dialogs/bytes_data.h"
+#include "core/bytes_data.h"
 #include "key_script.h"
 
 #include "support/case_name.h"

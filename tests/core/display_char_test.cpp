@@ -1,4 +1,4 @@
-#include "view/display_char.h"
+#include "core/display_char.h"
 
 #include <gtest/gtest.h>
 

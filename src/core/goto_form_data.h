@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/int_data.h"
+#include "core/int_data.h"
 
 // What the goto dialog edits: one number, a byte position for Goto or a count for Delete bytes.
 // The caller presets the number before showing and reads it after OK.

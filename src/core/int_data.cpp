@@ -1,4 +1,4 @@
-#include "dialogs/int_data.h"
+#include "core/int_data.h"
 
 #include <algorithm>
 
