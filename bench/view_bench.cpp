@@ -3,7 +3,7 @@
 
 #include "support/recording_host.h"
 #include "view/lumo_box.h"
-#include "view/paint_cells.h"
+#include "widgets/paint_cells.h"
 
 #include <QApplication>
 #include <QImage>

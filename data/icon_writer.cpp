@@ -2,7 +2,7 @@
 //   vko_icon_writer FOLDER SIZE...
 // gives FOLDER/<n>x<n>/apps/vantrokelmissory.png for every size n.
 
-#include "view/program_icon.h"
+#include "widgets/program_icon.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "dialogs/about_form.h"
 
 #include "dialogs/form_parts.h"
-#include "view/program_icon.h"
+#include "widgets/program_icon.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 
 #include "core/display_char.h"
 #include "core/grid_geometry.h"
-#include "view/paint_cells.h"
+#include "widgets/paint_cells.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
 #include "dialogs/clipboard_form.h"
 
-#include "dialogs/fixed_line_delegate.h"
 #include "dialogs/form_parts.h"
 #include "files/clipboard_form_data.h"
 #include "i18n/language.h"
 #include "platform/modal.h"
-#include "view/paint_cells.h"
+#include "widgets/fixed_line_delegate.h"
+#include "widgets/paint_cells.h"
 
 #include <QFontMetrics>
 #include <QLabel>

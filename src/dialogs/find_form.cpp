@@ -4,7 +4,8 @@
 #include "dialogs/bytes_edit.h"
 #include "i18n/language.h"
 #include "search/find_form_data.h"
-#include "view/bevel.h"
+#include "widgets/bevel.h"
+#include "widgets/dialog_font.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -90,13 +91,6 @@ template <typename T> T* Named(T* widget, const char* name) {
 }
 
 } // namespace
-
-QFont TFindForm::DialogFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
 
 TFindForm::TFindForm(TFindFormData& data, TEntryEnvironment& env, const int& language,
                      QWidget* parent)

@@ -49,8 +49,6 @@ public:
     QPushButton* CancelButton() const { return Cancel; }
     QLabel* Label(const char* name) const;
 
-    // The dialog's font: a sans serif of 11 pixels.
-    static QFont DialogFont();
     static constexpr int ClientWidth = 378;
 
 public slots:

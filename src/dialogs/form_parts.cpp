@@ -4,8 +4,8 @@
 #include "dialogs/bytes_edit.h"
 #include "dialogs/int_edit.h"
 #include "i18n/language.h"
-#include "view/glyphs/tool_bar_glyphs.h"
-#include "view/speed_button.h"
+#include "widgets/glyphs/tool_bar_glyphs.h"
+#include "widgets/speed_button.h"
 
 #include <QAbstractButton>
 #include <QFrame>

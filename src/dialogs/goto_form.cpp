@@ -2,10 +2,10 @@
 
 #include "core/goto_form_data.h"
 #include "dialogs/access_keys.h"
-#include "dialogs/find_form.h"
 #include "dialogs/int_edit.h"
 #include "i18n/language.h"
-#include "view/bevel.h"
+#include "widgets/bevel.h"
+#include "widgets/dialog_font.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +31,7 @@ TGotoForm::TGotoForm(TGotoFormData& data, TEntryEnvironment& env, const int& lan
                           Qt::MSWindowsFixedSizeDialogHint),
       Data(data), Language(language) {
     setObjectName(QStringLiteral("GotoForm"));
-    setFont(TFindForm::DialogFont());
+    setFont(DialogFont());
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
 

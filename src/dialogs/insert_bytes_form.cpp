@@ -3,10 +3,10 @@
 #include "core/insert_bytes_form_data.h"
 #include "dialogs/access_keys.h"
 #include "dialogs/bytes_edit.h"
-#include "dialogs/find_form.h"
 #include "dialogs/int_edit.h"
 #include "i18n/language.h"
-#include "view/bevel.h"
+#include "widgets/bevel.h"
+#include "widgets/dialog_font.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +47,7 @@ TInsertBytesForm::TInsertBytesForm(TInsertBytesFormData& data, TEntryEnvironment
                           Qt::MSWindowsFixedSizeDialogHint),
       Data(data), Language(language) {
     setObjectName(QStringLiteral("InsertBytesForm"));
-    setFont(TFindForm::DialogFont());
+    setFont(DialogFont());
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
 

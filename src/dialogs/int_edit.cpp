@@ -1,7 +1,7 @@
 #include "dialogs/int_edit.h"
 
 #include "core/grid_geometry.h"
-#include "view/paint_cells.h"
+#include "widgets/paint_cells.h"
 
 #include <QPainter>
 

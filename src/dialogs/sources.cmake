@@ -1,5 +1,4 @@
 list(APPEND VKO_SHELL_SOURCES
-    dialogs/message_form.cpp
     dialogs/access_keys.cpp
     dialogs/entry_control.cpp
     dialogs/int_edit.cpp

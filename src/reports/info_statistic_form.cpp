@@ -1,8 +1,8 @@
 #include "reports/info_statistic_form.h"
 
 #include "core/display_char.h"
-#include "dialogs/fixed_line_delegate.h"
 #include "platform/modal.h"
+#include "widgets/fixed_line_delegate.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

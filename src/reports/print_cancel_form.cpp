@@ -1,9 +1,9 @@
 #include "reports/print_cancel_form.h"
 
-#include "dialogs/find_form.h"
 #include "dialogs/form_parts.h"
 #include "i18n/language.h"
 #include "platform/modal.h"
+#include "widgets/dialog_font.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -14,7 +14,7 @@
 TPrintCancelForm::TPrintCancelForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("PrintCancelForm"));
-    setFont(TFindForm::DialogFont());
+    setFont(DialogFont());
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
 

@@ -7,9 +7,9 @@
 #include "i18n/language_texts.h"
 #include "i18n/menu_table.h"
 #include "i18n/toolbar_table.h"
-#include "view/glyphs/tool_bar_glyphs.h"
-#include "view/speed_button.h"
 #include "view/swatch_menu_style.h"
+#include "widgets/glyphs/tool_bar_glyphs.h"
+#include "widgets/speed_button.h"
 
 #include <QActionGroup>
 #include <QFile>

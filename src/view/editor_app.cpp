@@ -1,14 +1,14 @@
 #include "view/editor_app.h"
 
 #include "core/editor_state.h"
-#include "dialogs/message_form.h"
 #include "files/ini_settings_store.h"
 #include "files/system_defaults.h"
 #include "platform/deferred_host.h"
 #include "platform/first_instance.h"
 #include "view/editor_parts.h"
 #include "view/main_form.h"
-#include "view/program_icon.h"
+#include "widgets/message_form.h"
+#include "widgets/program_icon.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,6 @@
 #include "view/editor_parts.h"
 
 #include "core/editor_state.h"
-#include "dialogs/message_form.h"
 #include "files/file_commands.h"
 #include "i18n/editor_commands.h"
 #include "platform/qt_clipboard.h"
@@ -9,7 +8,8 @@
 #include "platform/x11_processes.h"
 #include "view/dialog_shell.h"
 #include "view/main_form.h"
-#include "view/paint_cells.h"
+#include "widgets/message_form.h"
+#include "widgets/paint_cells.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

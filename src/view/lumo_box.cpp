@@ -3,7 +3,7 @@
 #include "core/display_char.h"
 #include "core/editor_state.h"
 #include "files/file_names.h"
-#include "view/paint_cells.h"
+#include "widgets/paint_cells.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -2,7 +2,7 @@
 
 #include "core/editor_state.h"
 #include "view/lumo_box.h"
-#include "view/paint_cells.h"
+#include "widgets/paint_cells.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

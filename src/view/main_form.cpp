@@ -1,18 +1,18 @@
 #include "view/main_form.h"
 
 #include "core/editor_state.h"
-#include "dialogs/message_form.h"
 #include "i18n/editor_commands.h"
 #include "i18n/language_texts.h"
 #include "platform/deferred_host.h"
-#include "view/bevel.h"
 #include "view/command_bars.h"
 #include "view/dialog_shell.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
-#include "view/paint_cells.h"
 #include "view/status_bar.h"
 #include "view/window_placement.h"
+#include "widgets/bevel.h"
+#include "widgets/message_form.h"
+#include "widgets/paint_cells.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,19 +2,12 @@ list(APPEND VKO_MODEL_SOURCES
     view/window_placement.cpp
 )
 list(APPEND VKO_SHELL_SOURCES
-    view/paint_cells.cpp
     view/lumo_scroll_bar.cpp
     view/lumo_box.cpp
     view/lumo_main_panel.cpp
 )
 list(APPEND VKO_SHELL_SOURCES
-    view/speed_button.cpp
-    view/glyphs/tool_bar_glyphs.cpp
-    view/glyphs/glyphs.qrc
-)
-list(APPEND VKO_SHELL_SOURCES
     view/status_bar.cpp
-    view/bevel.cpp
     view/dialog_shell.cpp
     view/command_bars.cpp
     view/main_form.cpp
@@ -23,7 +16,4 @@ list(APPEND VKO_SHELL_SOURCES
 )
 list(APPEND VKO_SHELL_SOURCES
     view/swatch_menu_style.cpp
-)
-list(APPEND VKO_SHELL_SOURCES
-    view/program_icon.cpp
 )

@@ -2,7 +2,7 @@
 
 #include "dialogs/entry_control.h"
 #include "support/recording_host.h"
-#include "view/paint_cells.h"
+#include "widgets/paint_cells.h"
 
 #include <QApplication>
 #include <QKeyEvent>

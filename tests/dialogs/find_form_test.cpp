@@ -6,7 +6,7 @@
 #include "entry_fixture.h"
 #include "i18n/language.h"
 #include "search/find_form_data.h"
-#include "view/speed_button.h"
+#include "widgets/speed_button.h"
 
 #include <QCheckBox>
 #include <QLabel>

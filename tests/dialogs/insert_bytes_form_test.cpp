@@ -8,7 +8,7 @@
 #include "dialogs/int_edit.h"
 #include "entry_fixture.h"
 #include "i18n/language.h"
-#include "view/speed_button.h"
+#include "widgets/speed_button.h"
 
 #include <QFrame>
 #include <QLabel>

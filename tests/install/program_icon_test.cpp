@@ -1,6 +1,6 @@
 // The program icon, read back pixel by pixel at every size it is installed in.
 
-#include "view/program_icon.h"
+#include "widgets/program_icon.h"
 
 #include <QImage>
 

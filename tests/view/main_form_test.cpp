@@ -18,8 +18,8 @@
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
 #include "view/main_form.h"
-#include "view/speed_button.h"
 #include "view/swatch_menu_style.h"
+#include "widgets/speed_button.h"
 
 #include <QClipboard>
 #include <QFileInfo>

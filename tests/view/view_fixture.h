@@ -5,7 +5,7 @@
 #include "support/recording_host.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
-#include "view/paint_cells.h"
+#include "widgets/paint_cells.h"
 
 #include <QImage>
 #include <QPainter>

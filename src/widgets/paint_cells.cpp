@@ -1,4 +1,4 @@
-#include "view/paint_cells.h"
+#include "widgets/paint_cells.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>

@@ -1,4 +1,4 @@
-#include "view_fixture.h"
+#include "view/view_fixture.h"
 
 #include "core/display_char.h"
 

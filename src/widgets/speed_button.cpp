@@ -1,4 +1,4 @@
-#include "view/speed_button.h"
+#include "widgets/speed_button.h"
 
 #include <QEvent>
 #include <QKeySequence>

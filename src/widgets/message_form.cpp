@@ -1,4 +1,4 @@
-#include "dialogs/message_form.h"
+#include "widgets/message_form.h"
 
 #include "i18n/language.h"
 #include "platform/modal.h"

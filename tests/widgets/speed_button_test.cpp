@@ -1,5 +1,5 @@
-#include "view/glyphs/tool_bar_glyphs.h"
-#include "view/speed_button.h"
+#include "widgets/glyphs/tool_bar_glyphs.h"
+#include "widgets/speed_button.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "view/bevel.h"
+#include "widgets/bevel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "view/glyphs/tool_bar_glyphs.h"
+#include "widgets/glyphs/tool_bar_glyphs.h"
 
 #include <QRegularExpression>
 

@@ -1,0 +1,11 @@
+# The pieces the view's and the dialogs' windows are drawn with; all shell.
+list(APPEND VKO_SHELL_SOURCES
+    widgets/paint_cells.cpp
+    widgets/bevel.cpp
+    widgets/speed_button.cpp
+    widgets/glyphs/tool_bar_glyphs.cpp
+    widgets/glyphs/glyphs.qrc
+    widgets/program_icon.cpp
+    widgets/dialog_font.cpp
+    widgets/message_form.cpp
+)
