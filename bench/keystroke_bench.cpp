@@ -3,11 +3,11 @@
 // thousand keys at the front of each, as a person patching a header types them: the Insert key,
 // then a digit over the new byte, each pair until the window has painted it.
 
+#include "app/editor_parts.h"
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
 #include "i18n/editor_commands.h"
 #include "platform/deferred_host.h"
-#include "view/editor_parts.h"
 #include "view/main_form.h"
 
 #include <QApplication>

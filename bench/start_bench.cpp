@@ -9,9 +9,9 @@
 // under the temporary folder (TMPDIR), written once and read once so that the page cache holds
 // them; the editor's settings go to a folder of their own there.
 
+#include "app/editor_app.h"
 #include "bench_support.h"
 #include "core/editor_state.h"
-#include "view/editor_app.h"
 #include "view/lumo_box.h"
 #include "view/main_form.h"
 

@@ -1,5 +1,5 @@
+#include "app/editor_app.h"
 #include "platform/command_line.h"
-#include "view/editor_app.h"
 
 #include <QApplication>
 

@@ -10,4 +10,5 @@ list(APPEND VKO_SHELL_SOURCES
     dialogs/clipboard_form.cpp
     dialogs/about_form.cpp
     dialogs/help_form.cpp
+    dialogs/dialog_shell.cpp
 )

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 struct TClipboardFormData;
+struct TFileDialogRequest;
 struct TFindFormData;
 struct TGotoFormData;
 struct TInsertBytesFormData;
@@ -36,4 +38,14 @@ public:
     virtual int ExecuteClipboardForm(TClipboardFormData& data) = 0;
     // The about box, until it is closed.
     virtual void ExecuteAboutForm() = 0;
+};
+
+// What the main window asks of the dialog windows: the file choosers of its host, and whether a
+// print job runs (the window then neither closes nor lets a drop change the document).
+class TWindowDialogs {
+public:
+    virtual ~TWindowDialogs() = default;
+    virtual std::optional<std::string> ExecuteOpenDialog(const TFileDialogRequest& request) = 0;
+    virtual std::optional<std::string> ExecuteSaveDialog(const TFileDialogRequest& request) = 0;
+    virtual bool Printing() const = 0;
 };

@@ -4,8 +4,8 @@
 #include "i18n/editor_commands.h"
 #include "i18n/language_texts.h"
 #include "platform/deferred_host.h"
+#include "platform/dialog_host.h"
 #include "view/command_bars.h"
-#include "view/dialog_shell.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
 #include "view/status_bar.h"
@@ -113,10 +113,10 @@ TVkoEditorMainForm::~TVkoEditorMainForm() {
     o.Width = width();
 }
 
-void TVkoEditorMainForm::Attach(TEditorCommands& commands, TDialogShell& dialogs,
+void TVkoEditorMainForm::Attach(TEditorCommands& commands, TWindowDialogs& dialogs,
                                 const TMainFormSetup& setup) {
     Commands = &commands;
-    DialogShell = &dialogs;
+    Dialogs = &dialogs;
     Blink->start();
 
     // The menu bar is measured by the first layout: it needs its captions for that, or it
@@ -162,7 +162,7 @@ void TVkoEditorMainForm::Attach(TEditorCommands& commands, TDialogShell& dialogs
     MainPanel->SetAcceptFiles(true);
     auto drop = [this](const std::vector<std::string>& names) {
         // A printout in progress reads the document between its lines.
-        if (!DialogShell->Printing()) {
+        if (!Dialogs->Printing()) {
             Commands->DropFiles(names);
         }
     };
@@ -478,11 +478,11 @@ void TVkoEditorMainForm::Beep() {
 }
 
 std::optional<std::string> TVkoEditorMainForm::ExecuteOpenDialog(const TFileDialogRequest& r) {
-    return DialogShell->ExecuteOpenDialog(r);
+    return Dialogs->ExecuteOpenDialog(r);
 }
 
 std::optional<std::string> TVkoEditorMainForm::ExecuteSaveDialog(const TFileDialogRequest& r) {
-    return DialogShell->ExecuteSaveDialog(r);
+    return Dialogs->ExecuteSaveDialog(r);
 }
 
 void TVkoEditorMainForm::SetWindowTitle(const std::string& text) {
@@ -526,7 +526,7 @@ void TVkoEditorMainForm::OpenCommandLineFile() {
 
 void TVkoEditorMainForm::closeEvent(QCloseEvent* event) {
     // Closing would free the document under the printout; it can close once printing ended.
-    if (!DialogShell->Printing() && Commands->FormCloseQuery()) {
+    if (!Dialogs->Printing() && Commands->FormCloseQuery()) {
         event->accept();
     } else {
         event->ignore();

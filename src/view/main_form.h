@@ -19,7 +19,6 @@ class TCellPainter;
 class TClipboard;
 class TCommandBars;
 class TDeferredHost;
-class TDialogShell;
 class TEditorCommands;
 class TEditorState;
 class TLumoBox;
@@ -27,6 +26,7 @@ class TLumoMainPanel;
 class TModernSpeedButton;
 class TProcesses;
 class TStatusBar;
+class TWindowDialogs;
 
 // What the main window and the commands need from the start-up code.
 struct TMainFormSetup {
@@ -56,8 +56,8 @@ public:
     TVkoEditorMainForm(TEditorState& state, TCellPainter& cells, const TMainFormSetup& setup);
     ~TVkoEditorMainForm() override;
     // Gives the window the commands its menu items, buttons, keys and events run and the dialog
-    // shell its file dialogs open in, then places it on the screen.
-    void Attach(TEditorCommands& commands, TDialogShell& dialogs, const TMainFormSetup& setup);
+    // windows its file dialogs open in, then places it on the screen.
+    void Attach(TEditorCommands& commands, TWindowDialogs& dialogs, const TMainFormSetup& setup);
 
     // --- the host ---
     void RedrawCursorCells(bool show, bool withCharLine) override;
@@ -100,8 +100,6 @@ public:
     QMenu* Menu(const std::string& name) const;
     TModernSpeedButton* SpeedButton(const std::string& name) const;
     TEditorState& State() const { return S; }
-    // The dialog windows, with their test hooks.
-    TDialogShell& Dialogs() const { return *DialogShell; }
     TLumoBox& View() const { return *Box; }
     TLumoMainPanel& Panel() const { return *MainPanel; }
     QWidget& SpeedPanelWidget() const { return *SpeedPanel; }
@@ -145,7 +143,7 @@ private:
     TCellPainter& Cells;
     TDeferredHost* Binding = nullptr;
     TEditorCommands* Commands = nullptr;
-    TDialogShell* DialogShell = nullptr;
+    TWindowDialogs* Dialogs = nullptr;
     std::vector<std::string> Arguments;
     TLumoMainPanel* MainPanel = nullptr;
     TLumoBox* Box = nullptr;

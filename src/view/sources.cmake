@@ -8,11 +8,8 @@ list(APPEND VKO_SHELL_SOURCES
 )
 list(APPEND VKO_SHELL_SOURCES
     view/status_bar.cpp
-    view/dialog_shell.cpp
     view/command_bars.cpp
     view/main_form.cpp
-    view/editor_parts.cpp
-    view/editor_app.cpp
 )
 list(APPEND VKO_SHELL_SOURCES
     view/swatch_menu_style.cpp

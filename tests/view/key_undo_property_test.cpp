@@ -8,15 +8,15 @@
 // from a fixed list, so a failure names its seed and can be replayed:
 //   VKO_PROPERTY_SEED=1234 build/tests/view/key_undo_property_tests
 
+#include "app/editor_parts.h"
 #include "core/editor_state.h"
 #include "core/goto_form_data.h"
 #include "core/insert_bytes_form_data.h"
 #include "core/status_text.h"
+#include "dialogs/dialog_shell.h"
 #include "i18n/key_table.h"
 #include "platform/deferred_host.h"
 #include "search/find_form_data.h"
-#include "view/dialog_shell.h"
-#include "view/editor_parts.h"
 #include "view/form_document.h"
 #include "view/main_form.h"
 
@@ -239,16 +239,16 @@ protected:
             // New's question whether to save first, and whether a long replace should go on.
             return mrNo;
         };
-        Form->Dialogs().FileDialogHook = [](const TFileDialogRequest&, bool) {
+        Editor->Dialogs().FileDialogHook = [](const TFileDialogRequest&, bool) {
             return std::optional<std::string>();
         };
-        Form->Dialogs().InfoStatisticFormHook = [](const std::vector<std::u16string>&) {};
-        Form->Dialogs().GotoFormHook = [this](TGotoFormData& d) {
+        Editor->Dialogs().InfoStatisticFormHook = [](const std::vector<std::u16string>&) {};
+        Editor->Dialogs().GotoFormHook = [this](TGotoFormData& d) {
             const std::int32_t size = State.Doc.Size();
             d.NumberData.SetValue(d.GotoMode ? Below(size + 8) : Below(40), nullptr);
             return Below(5) == 0 ? 2 : 1;
         };
-        Form->Dialogs().InsertBytesFormHook = [this](TInsertBytesFormData& d) {
+        Editor->Dialogs().InsertBytesFormHook = [this](TInsertBytesFormData& d) {
             d.CountData.SetValue(Below(40), nullptr);
             Bytes pattern(Below(4));
             for (auto& b : pattern) {
@@ -257,7 +257,7 @@ protected:
             d.FillData.Assign(pattern);
             return Below(5) == 0 ? 2 : 1;
         };
-        Form->Dialogs().FindFormHook = [this](TFindFormData& d) { return AnswerFind(d); };
+        Editor->Dialogs().FindFormHook = [this](TFindFormData& d) { return AnswerFind(d); };
         Form->ApplyLanguage();
         Form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form));
@@ -678,7 +678,7 @@ TEST_F(KeyUndoCases, ReplacingTheLastBytesKeepsTheCursorOnTheDocument) {
         Failed = false;
         Load({0x41, 0x42, 0x43}, {mcRed, mcGreen, mcBlue});
         State.Geo.SetCursorToByte(1, c.inChars, true);
-        Form->Dialogs().FindFormHook = [&c](TFindFormData& d) {
+        Editor->Dialogs().FindFormHook = [&c](TFindFormData& d) {
             d.FindData.Assign({0x42, 0x43});
             d.ReplaceData.Assign(c.replacement);
             d.ConfirmCB = c.confirm;

@@ -1,10 +1,12 @@
 // The main window offscreen, driven with real key and mouse events.
 
+#include "app/editor_parts.h"
 #include "core/display_char.h"
 #include "core/editor_state.h"
 #include "core/goto_form_data.h"
 #include "core/insert_bytes_form_data.h"
 #include "core/status_text.h"
+#include "dialogs/dialog_shell.h"
 #include "dialogs/help_form.h"
 #include "files/clipboard_form_data.h"
 #include "platform/deferred_host.h"
@@ -12,8 +14,6 @@
 #include "search/find_form_data.h"
 #include "support/scripted_processes.h"
 #include "support/small_file_system.h"
-#include "view/dialog_shell.h"
-#include "view/editor_parts.h"
 #include "view/form_document.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
@@ -65,7 +65,7 @@ struct MainForm : ::testing::Test {
             Messages.push_back(text);
             return mrNo;
         };
-        Form->Dialogs().FileDialogHook = [](const TFileDialogRequest&, bool) {
+        Editor->Dialogs().FileDialogHook = [](const TFileDialogRequest&, bool) {
             ADD_FAILURE() << "no file dialog expected";
             return std::optional<std::string>();
         };
@@ -344,8 +344,8 @@ TEST_F(MainForm, EditingAndNavigationKeysNeverTypeAByte) {
         {"alt+a", Qt::Key_A, Qt::AltModifier, "a"},
         {"ctrl+a", Qt::Key_A, Qt::ControlModifier, "\x01"},
     };
-    Form->Dialogs().GotoFormHook = [](TGotoFormData&) { return 2; };
-    Form->Dialogs().InsertBytesFormHook = [](TInsertBytesFormData&) { return 2; };
+    Editor->Dialogs().GotoFormHook = [](TGotoFormData&) { return 2; };
+    Editor->Dialogs().InsertBytesFormHook = [](TInsertBytesFormData&) { return 2; };
     for (const bool chars : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (chars ? " in the characters" : " in the numbers"));
@@ -644,7 +644,7 @@ TEST_F(MainForm, OpenClipboardFollowsTheClipboardAndLoadsTheChosenFormat) {
         << "within the blink timer's half second";
 
     std::vector<std::string> listed;
-    Form->Dialogs().ClipboardFormHook = [&](TClipboardFormData& d) {
+    Editor->Dialogs().ClipboardFormHook = [&](TClipboardFormData& d) {
         listed = d.Lines;
         d.ItemIndex = 0;
         return 1;
@@ -663,7 +663,7 @@ TEST_F(MainForm, OpenClipboardFollowsTheClipboardAndLoadsTheChosenFormat) {
 TEST_F(MainForm, FindKeysAndTheirItemsFollowTheDialogsConfirmation) {
     Load({1, 2, 1, 2, 1, 2});
     int answer = frOk;
-    Form->Dialogs().FindFormHook = [&](TFindFormData& data) {
+    Editor->Dialogs().FindFormHook = [&](TFindFormData& data) {
         data.Accepted = answer == frOk;
         data.FindData.Assign({1, 2});
         return answer;
@@ -818,15 +818,15 @@ TEST_F(MainForm, ReportsRunFromTheirItemsKeysAndButtons) {
     int statistics = 0;
     int printDialogs = 0;
     std::vector<std::string> titles;
-    Form->Dialogs().InfoStatisticFormHook = [&](const std::vector<std::u16string>& lines) {
+    Editor->Dialogs().InfoStatisticFormHook = [&](const std::vector<std::u16string>& lines) {
         EXPECT_EQ(lines.size(), 276u);
         ++statistics;
     };
-    Form->Dialogs().PrintDialogHook = [&](TPrintDialogData&) {
+    Editor->Dialogs().PrintDialogHook = [&](TPrintDialogData&) {
         ++printDialogs;
         return false;
     };
-    Form->Dialogs().FileDialogHook = [&](const TFileDialogRequest& r, bool) {
+    Editor->Dialogs().FileDialogHook = [&](const TFileDialogRequest& r, bool) {
         titles.push_back(r.Title);
         return std::optional<std::string>();
     };
@@ -851,25 +851,25 @@ TEST_F(MainForm, PrintingKeepsTheDocumentUntilItEnds) {
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(folder.path() + "/out.pdf");
-    Form->Dialogs().PrinterOverride = &pdf;
-    Form->Dialogs().PrintDialogHook = [](TPrintDialogData&) { return true; };
+    Editor->Dialogs().PrinterOverride = &pdf;
+    Editor->Dialogs().PrintDialogHook = [](TPrintDialogData&) { return true; };
     Load({1, 2, 3});
     bool closed = true;
     bool printing = false;
     QTimer::singleShot(0, [&] {
-        printing = Form->Dialogs().Printing();
+        printing = Editor->Dialogs().Printing();
         Form->View().OnDropFiles({dropped});
         closed = Form->close();
     });
     Form->Item("FilePrintMainMenuItem")->trigger();
     EXPECT_TRUE(printing);
     EXPECT_FALSE(closed);
-    EXPECT_FALSE(Form->Dialogs().Printing());
+    EXPECT_FALSE(Editor->Dialogs().Printing());
     EXPECT_TRUE(Form->isVisible());
     EXPECT_EQ(State.Doc.BytesOf(0, State.Doc.Size()), Bytes({1, 2, 3}));
     EXPECT_TRUE(Messages.empty());
     EXPECT_TRUE(QFileInfo(folder.path() + "/out.pdf").size() > 0);
-    Form->Dialogs().PrinterOverride = nullptr;
+    Editor->Dialogs().PrinterOverride = nullptr;
 }
 
 // A printout to a full disk is reported, and the next one to a disk with room comes out whole
@@ -884,8 +884,8 @@ TEST_F(MainForm, APrintoutToAFullDiskFailsAndTheNextOneWorks) {
     QPrinter choices(QPrinter::HighResolution);
     choices.setOutputFormat(QPrinter::PdfFormat);
     choices.setOutputFileName(full.Path("out.pdf"));
-    Form->Dialogs().PrinterOverride = &choices;
-    Form->Dialogs().PrintDialogHook = [](TPrintDialogData&) { return true; };
+    Editor->Dialogs().PrinterOverride = &choices;
+    Editor->Dialogs().PrintDialogHook = [](TPrintDialogData&) { return true; };
     Bytes bytes(40 * 68 * 16); // 40 pages, far more than the disk holds
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(i * 7);
@@ -904,7 +904,7 @@ TEST_F(MainForm, APrintoutToAFullDiskFailsAndTheNextOneWorks) {
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString last = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(last.contains("A5C0 ")) << "the first line of page 40: " << last.toStdString();
-    Form->Dialogs().PrinterOverride = nullptr;
+    Editor->Dialogs().PrinterOverride = nullptr;
 }
 
 } // namespace
@@ -933,21 +933,21 @@ TEST(MainFormAuxiliary, HelpCalculatorAndAboutAreReachedByTheirKeysItemsAndButto
     TEditorParts editor(state, setup);
     TVkoEditorMainForm& form = editor.Window();
     int abouts = 0;
-    form.Dialogs().AboutFormHook = [&] { ++abouts; };
+    editor.Dialogs().AboutFormHook = [&] { ++abouts; };
     form.ApplyLanguage();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     QTest::keyClick(&form, Qt::Key_F1);
-    ASSERT_NE(form.Dialogs().HelpForm(), nullptr);
-    EXPECT_TRUE(form.Dialogs().HelpForm()->isVisible());
-    EXPECT_EQ(form.Dialogs().HelpForm()->File(), dir.filePath("VkoEditE.hlp"));
-    EXPECT_EQ(form.Dialogs().HelpForm()->Browser->source().fragment(), "1000");
+    ASSERT_NE(editor.Dialogs().HelpForm(), nullptr);
+    EXPECT_TRUE(editor.Dialogs().HelpForm()->isVisible());
+    EXPECT_EQ(editor.Dialogs().HelpForm()->File(), dir.filePath("VkoEditE.hlp"));
+    EXPECT_EQ(editor.Dialogs().HelpForm()->Browser->source().fragment(), "1000");
 
     form.DeutschMenuItemClick();
     form.SpeedButton("TabSB")->Click();
-    EXPECT_EQ(form.Dialogs().HelpForm()->File(), dir.filePath("VkoEditD.hlp"));
-    EXPECT_EQ(form.Dialogs().HelpForm()->Browser->source().fragment(), "1500");
+    EXPECT_EQ(editor.Dialogs().HelpForm()->File(), dir.filePath("VkoEditD.hlp"));
+    EXPECT_EQ(editor.Dialogs().HelpForm()->Browser->source().fragment(), "1500");
 
     form.SpeedButton("CalcSB")->Click();
     EXPECT_EQ(processes.Calls, std::vector<std::string>{"front 5"});

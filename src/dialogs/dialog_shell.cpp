@@ -1,4 +1,4 @@
-#include "view/dialog_shell.h"
+#include "dialogs/dialog_shell.h"
 
 #include "core/editor_state.h"
 #include "dialogs/about_form.h"

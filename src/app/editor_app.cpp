@@ -1,11 +1,11 @@
-#include "view/editor_app.h"
+#include "app/editor_app.h"
 
+#include "app/editor_parts.h"
 #include "core/editor_state.h"
 #include "files/ini_settings_store.h"
 #include "files/system_defaults.h"
 #include "platform/deferred_host.h"
 #include "platform/first_instance.h"
-#include "view/editor_parts.h"
 #include "view/main_form.h"
 #include "widgets/message_form.h"
 #include "widgets/program_icon.h"

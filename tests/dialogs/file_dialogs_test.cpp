@@ -3,13 +3,13 @@
 // file name fields, with their completers popping up, opens none of those files, and the dialogs
 // keep answering. (A file that blocks when read, /proc/kmsg to root, froze the editor.)
 
+#include "app/editor_parts.h"
 #include "core/editor_state.h"
+#include "dialogs/dialog_shell.h"
 #include "platform/deferred_host.h"
 #include "platform/file_types.h"
 #include "reports/print_dialog_data.h"
 #include "support/open_watch.h"
-#include "view/dialog_shell.h"
-#include "view/editor_parts.h"
 #include "view/main_form.h"
 
 #include <QAbstractItemView>
@@ -203,7 +203,7 @@ TEST_F(FileDialogs, ThePrintDialogsOutputFileReadsNoFileToShowIt) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return browsed; }, 30000));
     });
     TPrintDialogData data;
-    EXPECT_FALSE(Form->Dialogs().ExecutePrintDialog(data));
+    EXPECT_FALSE(Editor->Dialogs().ExecutePrintDialog(data));
     qputenv("HOME", home);
     EXPECT_TRUE(used);
     ExpectNothingOpened();

@@ -1,8 +1,8 @@
 // A whole run of the editor: start-up with a command-line file, shut-down writing the settings.
 
+#include "app/editor_app.h"
 #include "core/editor_state.h"
 #include "support/pipe_watch.h"
-#include "view/editor_app.h"
 #include "view/main_form.h"
 
 #include <QAction>
@@ -125,7 +125,7 @@ TEST_F(EditorRun, TheWindowPaintsItsEmptyGridBeforeItOpensTheCommandLineFile) {
     ASSERT_FALSE(beforeStart.empty()) << "the file was opened before the first paint";
     EXPECT_EQ(beforeStart.front().Size, 0);
     EXPECT_EQ(beforeStart.front().Title, "Vantrokelmissory");
-    EXPECT_EQ(sizeAtStart, 1000); // opened by the time the run goes on
+    EXPECT_EQ(sizeAtStart, 1000);                        // opened by the time the run goes on
     ASSERT_GT(paints.Paints.size(), beforeStart.size()); // and the loaded document is painted
     EXPECT_EQ(paints.Paints.back().Size, 1000);
 }

@@ -29,7 +29,7 @@ class TPrintCancelForm;
 // clipboard list, the print dialog and the print progress window, the about box, the help window
 // and the file dialogs. Each is made on its first use, over the main window, and kept for the
 // run; the commands see them as their dialog host and help viewer.
-class TDialogShell : public TDialogHost, public THelpViewer {
+class TDialogShell : public TDialogHost, public THelpViewer, public TWindowDialogs {
 public:
     // cells is the byte view's painter the entry fields draw with; beep is the window's;
     // owner is the window the dialogs belong to and open over.
@@ -49,13 +49,13 @@ public:
     void ExecuteAboutForm() override;
     void ShowHelp(const std::string& file, int topic, const std::string& missingText) override;
     // The file choosers of the window's host.
-    std::optional<std::string> ExecuteOpenDialog(const TFileDialogRequest& request);
-    std::optional<std::string> ExecuteSaveDialog(const TFileDialogRequest& request);
+    std::optional<std::string> ExecuteOpenDialog(const TFileDialogRequest& request) override;
+    std::optional<std::string> ExecuteSaveDialog(const TFileDialogRequest& request) override;
 
     // The help window once it was shown; nullptr before.
     THelpForm* HelpForm() const { return HelpFormW; }
     // True while the print progress window runs a job: the document must stay as it is.
-    bool Printing() const { return PrintingNow; }
+    bool Printing() const override { return PrintingNow; }
 
     // Replace the dialogs (tests answer them); nullptr shows the real ones.
     std::function<std::optional<std::string>(const TFileDialogRequest&, bool save)> FileDialogHook;

@@ -1,0 +1,5 @@
+# The editor put together and run: above the view and the dialogs; all shell.
+list(APPEND VKO_SHELL_SOURCES
+    app/editor_parts.cpp
+    app/editor_app.cpp
+)
