@@ -4,9 +4,9 @@
 // then a digit over the new byte, each pair until the window has painted it.
 
 #include "app/editor_parts.h"
+#include "commands/editor_commands.h"
 #include "core/edit_commands.h"
 #include "core/editor_state.h"
-#include "i18n/editor_commands.h"
 #include "platform/deferred_host.h"
 #include "view/main_form.h"
 

@@ -1,9 +1,9 @@
 #include "app/editor_parts.h"
 
+#include "commands/editor_commands.h"
 #include "core/editor_state.h"
 #include "dialogs/dialog_shell.h"
 #include "files/file_commands.h"
-#include "i18n/editor_commands.h"
 #include "platform/qt_clipboard.h"
 #include "platform/x11_clipboard.h"
 #include "platform/x11_processes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "i18n/command_table.h"
+#include "commands/command_table.h"
 
 #include <QKeyCombination>
 

@@ -1,8 +1,8 @@
 #include "view/command_bars.h"
 
+#include "commands/command_table.h"
 #include "core/editor_state.h"
 #include "i18n/captions.h"
-#include "i18n/command_table.h"
 #include "i18n/key_table.h"
 #include "i18n/language_texts.h"
 #include "i18n/menu_table.h"

@@ -1,7 +1,7 @@
 #include "view/main_form.h"
 
+#include "commands/editor_commands.h"
 #include "core/editor_state.h"
-#include "i18n/editor_commands.h"
 #include "i18n/language_texts.h"
 #include "platform/deferred_host.h"
 #include "platform/dialog_host.h"

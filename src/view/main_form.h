@@ -1,6 +1,6 @@
 #pragma once
 
-#include "i18n/window_commands.h"
+#include "commands/window_commands.h"
 #include "platform/host.h"
 
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "i18n/auxiliary_commands.h"
+#include "commands/auxiliary_commands.h"
 
 #include "core/editor_state.h"
 #include "i18n/language.h"

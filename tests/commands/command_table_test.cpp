@@ -1,5 +1,5 @@
+#include "commands/command_table.h"
 #include "files/settings.h"
-#include "i18n/command_table.h"
 #include "i18n/key_table.h"
 #include "i18n/language.h"
 #include "i18n/menu_table.h"

@@ -1,4 +1,4 @@
-#include "i18n/command_table.h"
+#include "commands/command_table.h"
 
 #include "files/settings.h"
 #include "i18n/language.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "i18n/command_table.h"
-#include "i18n/window_commands.h"
+#include "commands/command_table.h"
+#include "commands/window_commands.h"
 #include "search/find_form_data.h"
 
 #include <memory>

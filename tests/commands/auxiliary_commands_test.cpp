@@ -1,7 +1,7 @@
 // The calculator, the help and the about box as commands: which window is brought forward,
 // the question loop for a calculator that cannot be found, and which help file and topic open.
 
-#include "i18n/auxiliary_commands.h"
+#include "commands/auxiliary_commands.h"
 #include "i18n/language.h"
 #include "files/temp_folder.h"
 #include "support/recording_host.h"
