@@ -1,6 +1,6 @@
 #include "dialogs/about_form.h"
 
-#include "dialogs/form_parts.h"
+#include "widgets/dialog_window.h"
 #include "widgets/program_icon.h"
 
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "files/clipboard_form_data.h"
 #include "i18n/language.h"
 #include "platform/modal.h"
+#include "widgets/dialog_window.h"
 #include "widgets/fixed_line_delegate.h"
 #include "widgets/paint_cells.h"
 

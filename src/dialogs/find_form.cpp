@@ -5,7 +5,7 @@
 #include "i18n/language.h"
 #include "search/find_form_data.h"
 #include "widgets/bevel.h"
-#include "widgets/dialog_font.h"
+#include "widgets/dialog_window.h"
 
 #include <QCheckBox>
 #include <QLabel>

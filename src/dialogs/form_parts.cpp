@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 
 void SetFormCaptions(QWidget& form, std::span<const TFormCaption> captions, int language) {
     for (const TFormCaption& c : captions) {
@@ -41,15 +40,6 @@ TModernSpeedButton* MakeClearButton(QWidget& parent, const char* name, const QWi
     button->setGeometry(frame.x() + frame.width() + charWidth,
                         frame.y() + frame.height() / 2 - height / 2, width, height);
     return button;
-}
-
-void CentreOnScreen(QWidget& window) {
-    if (const QScreen* screen = window.screen()) {
-        const QRect area = screen->geometry();
-        const QSize frame = window.frameGeometry().size().expandedTo(window.size());
-        window.move(area.x() + (area.width() - frame.width()) / 2,
-                    area.y() + (area.height() - frame.height()) / 2);
-    }
 }
 
 void TNumberPair::Build(QWidget& parent, TEntryEnvironment& env, TIntData& data, QPoint hexAt,

@@ -39,10 +39,6 @@ QLabel* MakeFormLabel(QWidget& parent, const char* name, int x, int y);
 TModernSpeedButton* MakeClearButton(QWidget& parent, const char* name, const QWidget& frame,
                                     int charWidth);
 
-// Moves a shown window to the middle of its screen, by its outer size where the window system
-// tells it.
-void CentreOnScreen(QWidget& window);
-
 // A linked pair of number fields over one TIntData: the hexadecimal one in HexPanel, the decimal
 // one in DecPanel, each frame closing around a field of ten grid digits, with a clear button
 // beside it. The decimal field listens in OnChange1, the hexadecimal one in OnChange2; OnChange3

@@ -5,7 +5,7 @@
 #include "dialogs/int_edit.h"
 #include "i18n/language.h"
 #include "widgets/bevel.h"
-#include "widgets/dialog_font.h"
+#include "widgets/dialog_window.h"
 
 #include <QLabel>
 #include <QPushButton>

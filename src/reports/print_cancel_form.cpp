@@ -1,9 +1,8 @@
 #include "reports/print_cancel_form.h"
 
-#include "dialogs/form_parts.h"
 #include "i18n/language.h"
 #include "platform/modal.h"
-#include "widgets/dialog_font.h"
+#include "widgets/dialog_window.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

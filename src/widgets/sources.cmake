@@ -6,6 +6,6 @@ list(APPEND VKO_SHELL_SOURCES
     widgets/glyphs/tool_bar_glyphs.cpp
     widgets/glyphs/glyphs.qrc
     widgets/program_icon.cpp
-    widgets/dialog_font.cpp
+    widgets/dialog_window.cpp
     widgets/message_form.cpp
 )

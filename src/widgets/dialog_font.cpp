@@ -1,8 +1,0 @@
-#include "widgets/dialog_font.h"
-
-QFont DialogFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
