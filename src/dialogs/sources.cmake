@@ -1,3 +1,5 @@
+# The program's dialog windows and the shell that holds them.
+# Ring: shell (Qt Widgets, X11 and the windows).
 list(APPEND VKO_SHELL_SOURCES
     dialogs/access_keys.cpp
     dialogs/entry_control.cpp

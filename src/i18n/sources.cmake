@@ -1,3 +1,7 @@
+# Texts and languages, and the menu, tool-bar and key tables (QtCore for the keys).
+# Ring: model (plain C++).
+#   headers only: language.h
+# Ring: commands (against the host interfaces; QtCore only).
 list(APPEND VKO_COMMANDS_SOURCES
     i18n/shortcut_text.cpp
     i18n/key_table.cpp

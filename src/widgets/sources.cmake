@@ -1,4 +1,6 @@
-# The pieces the view's and the dialogs' windows are drawn with; all shell.
+# The pieces the view's and the dialogs' windows are drawn with.
+# Ring: shell (Qt Widgets, X11 and the windows).
+#   headers only: fixed_line_delegate.h
 list(APPEND VKO_SHELL_SOURCES
     widgets/paint_cells.cpp
     widgets/bevel.cpp
