@@ -58,8 +58,9 @@ TEditorParts::TEditorParts(TEditorState& state, const TMainFormSetup& setup)
 
 TEditorParts::~TEditorParts() {
     SetMessageDialogHelp(nullptr);
-    EditorCommands.reset();
-    // The dialogs go before the data they show.
+    // The dialogs go before the commands whose data they show (the goto and insert-bytes
+    // fields stay attached to the byte-run commands' numbers until then).
     DialogShell.reset();
+    EditorCommands.reset();
     MainForm.reset();
 }
