@@ -498,6 +498,29 @@ TNode* NextInOrder(TNode* child, TChunk* TChunk::*toward, std::vector<TNode*>& p
     return next;
 }
 
+// The chunk holding p (0 <= p < the tree's size) and, in start, the position of its first byte;
+// the ancestors that come after it in order are kept in pending, for NextInOrder to walk on.
+TChunk* DescendTo(TChunk* root, std::int64_t p, std::vector<TChunk*>& pending,
+                  std::int64_t& start) {
+    TChunk* c = root;
+    std::int64_t base = 0;
+    while (c != nullptr) {
+        const std::int64_t left = TChunkTree::Total(c->Left);
+        if (p < base + left) {
+            pending.push_back(c);
+            c = c->Left;
+        } else if (p < base + left + c->Length) {
+            base += left;
+            break;
+        } else {
+            base += left + c->Length;
+            c = c->Right;
+        }
+    }
+    start = base;
+    return c;
+}
+
 } // namespace
 
 TSpanCursor::TSpanCursor(const TByteDocument& d, std::int64_t p, bool backward)
@@ -757,21 +780,8 @@ template <class F> void EachChunkPart(const TChunkTree& t, std::int64_t p, std::
         return;
     }
     std::vector<TChunk*> pending;
-    TChunk* c = t.Root;
     std::int64_t base = 0;
-    while (c != nullptr) {
-        const std::int64_t left = TChunkTree::Total(c->Left);
-        if (p < base + left) {
-            pending.push_back(c);
-            c = c->Left;
-        } else if (p < base + left + c->Length) {
-            base += left;
-            break;
-        } else {
-            base += left + c->Length;
-            c = c->Right;
-        }
-    }
+    TChunk* c = DescendTo(t.Root, p, pending, base);
     std::int64_t at = p;
     while (c != nullptr && at < end) {
         const std::int64_t off = at - base;
@@ -1087,24 +1097,8 @@ struct TRunExchange::TWork {
         Begun = true;
         const std::int64_t size = T.Size();
         std::int64_t base = 0;
-        TChunk* c = T.Root;
-        if (size > 0) {
-            const std::int64_t at = std::min(q, size - 1);
-            while (c != nullptr) {
-                const std::int64_t left = TChunkTree::Total(c->Left);
-                if (at < base + left) {
-                    Pending.push_back(c);
-                    c = c->Left;
-                } else if (at < base + left + c->Length) {
-                    base += left;
-                    break;
-                } else {
-                    base += left + c->Length;
-                    c = c->Right;
-                }
-            }
-        }
-        NextChunk = c; // an empty document's one chunk (of no bytes) otherwise
+        // An empty document's one chunk (of no bytes) otherwise.
+        NextChunk = size > 0 ? DescendTo(T.Root, std::min(q, size - 1), Pending, base) : T.Root;
         Starts.assign(1, base);
         Take();
     }
