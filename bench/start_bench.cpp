@@ -10,6 +10,7 @@
 // them; the editor's settings go to a folder of their own there.
 
 #include "app/editor_app.h"
+#include "app/editor_parts.h"
 #include "bench_support.h"
 #include "core/editor_state.h"
 #include "view/lumo_box.h"
@@ -111,7 +112,8 @@ int EditorChild(char* program, const char* file, int fd) {
     QApplication app(argc, argv);
     TEditorRun run;
     run.Arguments = {file};
-    run.OnShown = [fd](TVkoEditorMainForm& form) {
+    run.OnShown = [fd](TEditorParts& editor) {
+        TVkoEditorMainForm& form = editor.Window();
         if (form.State().Doc.Size() == 0) {
             std::_Exit(4); // the file did not open: no figure at all
         }

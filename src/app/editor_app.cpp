@@ -59,7 +59,7 @@ int RunEditor(const TEditorRun& run) {
         form.ApplyLanguage();
         form.show();
         if (run.OnShown) {
-            form.OnStarted = [&form, &run] { run.OnShown(form); };
+            form.OnStarted = [&editor, &run] { run.OnShown(editor); };
         }
         result = QApplication::exec();
     } // the window is gone here and has stored its placement

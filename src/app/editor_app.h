@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class TVkoEditorMainForm;
+class TEditorParts;
 
 // One run of the editor inside an existing application object: settings read before any
 // window, the main window created, the language applied, the window shown and the event loop
@@ -16,7 +16,7 @@ struct TEditorRun {
     std::vector<std::string> Arguments;
     // Called once the window is shown and has opened the command-line file (tests drive the
     // window from here).
-    std::function<void(TVkoEditorMainForm&)> OnShown;
+    std::function<void(TEditorParts&)> OnShown;
 };
 
 int RunEditor(const TEditorRun& run);

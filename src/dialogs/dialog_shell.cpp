@@ -14,6 +14,7 @@
 #include "reports/print_cancel_form.h"
 #include "reports/print_dialog_data.h"
 #include "reports/print_job.h"
+#include "widgets/message_form.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -196,6 +197,31 @@ void TDialogShell::ShowHelp(const std::string& file, int topic, const std::strin
         HelpFormW = new THelpForm(&Owner);
     }
     HelpFormW->ShowHelp(file, topic, missingText);
+}
+
+int TDialogShell::MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                                int helpContext) {
+    if (MessageHook) {
+        return MessageHook(text, kind, buttons, -1);
+    }
+    return ::MessageDialog(text, kind, buttons, helpContext);
+}
+
+int TDialogShell::MessageDialogDefault(const std::string& text, TMsgDlgType kind,
+                                       TMsgDlgButtons buttons, int helpContext,
+                                       TMsgDlgBtn defaultButton) {
+    if (MessageHook) {
+        return MessageHook(text, kind, buttons, defaultButton);
+    }
+    return ::MessageDialogDefault(text, kind, buttons, helpContext, defaultButton);
+}
+
+int TDialogShell::MessageDialogPos(const std::string& text, TMsgDlgType kind,
+                                   TMsgDlgButtons buttons, int helpContext, int x, int y) {
+    if (MessageHook) {
+        return MessageHook(text, kind, buttons, -1);
+    }
+    return ::MessageDialogPos(text, kind, buttons, helpContext, x, y);
 }
 
 std::optional<std::string> TDialogShell::ExecuteOpenDialog(const TFileDialogRequest& r) {

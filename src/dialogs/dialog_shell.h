@@ -48,7 +48,13 @@ public:
     int ExecuteClipboardForm(TClipboardFormData& data) override;
     void ExecuteAboutForm() override;
     void ShowHelp(const std::string& file, int topic, const std::string& missingText) override;
-    // The file choosers of the window's host.
+    // The message boxes and file choosers of the window's host.
+    int MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                      int helpContext) override;
+    int MessageDialogPos(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                         int helpContext, int x, int y) override;
+    int MessageDialogDefault(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                             int helpContext, TMsgDlgBtn defaultButton) override;
     std::optional<std::string> ExecuteOpenDialog(const TFileDialogRequest& request) override;
     std::optional<std::string> ExecuteSaveDialog(const TFileDialogRequest& request) override;
 
@@ -58,6 +64,9 @@ public:
     bool Printing() const override { return PrintingNow; }
 
     // Replace the dialogs (tests answer them); nullptr shows the real ones.
+    std::function<int(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                      int defaultButton)>
+        MessageHook;
     std::function<std::optional<std::string>(const TFileDialogRequest&, bool save)> FileDialogHook;
     std::function<int(TFindFormData&)> FindFormHook;
     std::function<int(TGotoFormData&)> GotoFormHook;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/message_types.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,11 +42,19 @@ public:
     virtual void ExecuteAboutForm() = 0;
 };
 
-// What the main window asks of the dialog windows: the file choosers of its host, and whether a
-// print job runs (the window then neither closes nor lets a drop change the document).
+// What the main window asks of the dialog windows: the message boxes and file choosers of its
+// host, and whether a print job runs (the window then neither closes nor lets a drop change the
+// document).
 class TWindowDialogs {
 public:
     virtual ~TWindowDialogs() = default;
+    virtual int MessageDialog(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                              int helpContext) = 0;
+    virtual int MessageDialogPos(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                                 int helpContext, int x, int y) = 0;
+    virtual int MessageDialogDefault(const std::string& text, TMsgDlgType kind,
+                                     TMsgDlgButtons buttons, int helpContext,
+                                     TMsgDlgBtn defaultButton) = 0;
     virtual std::optional<std::string> ExecuteOpenDialog(const TFileDialogRequest& request) = 0;
     virtual std::optional<std::string> ExecuteSaveDialog(const TFileDialogRequest& request) = 0;
     virtual bool Printing() const = 0;

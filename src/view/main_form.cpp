@@ -8,10 +8,9 @@
 #include "view/command_bars.h"
 #include "view/lumo_box.h"
 #include "view/lumo_main_panel.h"
+#include "view/screen_placement.h"
 #include "view/status_bar.h"
-#include "view/window_placement.h"
 #include "widgets/bevel.h"
-#include "widgets/message_form.h"
 #include "widgets/paint_cells.h"
 
 #include <QApplication>
@@ -21,7 +20,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -123,40 +121,10 @@ void TVkoEditorMainForm::Attach(TEditorCommands& commands, TWindowDialogs& dialo
     // answers the height of an empty bar and the stored height loses a line at every start.
     ApplyLanguage();
 
-    // Placement: the stored one when the dialog font is still the same, moved aside for a
-    // second copy, and kept on the screen whatever the settings held.
-    const TSettings& o = S.Settings;
-    TPlacementInput in;
-    in.Platform = {x(), y(), width(), height()};
-    in.UseStored = o.DialogBaseUnits == setup.DialogBaseUnits && o.DialogBaseUnits != 0;
-    in.Stored = {o.Left, o.Top, o.Width, o.Height};
-    in.SecondCopy = !setup.FirstInstance;
-    if (in.SecondCopy) {
-        auto* random = QRandomGenerator::global();
-        in.R = static_cast<int>(random->bounded(5));
-        in.S = static_cast<int>(random->bounded(5));
-    }
-    const QRect screen = QGuiApplication::primaryScreen() != nullptr
-                             ? QGuiApplication::primaryScreen()->geometry()
-                             : QRect(0, 0, 1024, 768);
-    in.Screen = {screen.x(), screen.y(), screen.width(), screen.height()};
-    const TWindowRect wanted = PlaceMainWindow(in);
-    resize(static_cast<int>(wanted.Width), static_cast<int>(wanted.Height));
-
+    TScreenPlacement placement(*this, S.Settings, setup.FirstInstance, setup.DialogBaseUnits);
     LayoutReady = true;
-    RequestRelayout();
-
-    // The layout gave the width of the grid and a height of whole lines; the screen's edges are
-    // kept with the size the window took, with its frame where the platform knows it.
-    if (in.UseStored || in.SecondCopy) {
-        winId(); // the native window knows its frame, where the platform draws one
-        const QSize outer = frameGeometry().size();
-        in.Stored = {in.UseStored ? in.Stored.Left : in.Platform.Left,
-                     in.UseStored ? in.Stored.Top : in.Platform.Top, outer.width(), outer.height()};
-        in.UseStored = true;
-        const TWindowRect place = PlaceMainWindow(in);
-        move(static_cast<int>(place.Left), static_cast<int>(place.Top));
-    } // otherwise the platform places the window when it is shown
+    RequestRelayout(); // the width of the grid and a height of whole lines
+    placement.Place();
 
     Box->SetAcceptFiles(true);
     MainPanel->SetAcceptFiles(true);
@@ -435,27 +403,18 @@ void TVkoEditorMainForm::RestartCursorBlink() {
 
 int TVkoEditorMainForm::MessageDialog(const std::string& text, TMsgDlgType kind,
                                       TMsgDlgButtons buttons, int helpContext) {
-    if (MessageHook) {
-        return MessageHook(text, kind, buttons, -1);
-    }
-    return ::MessageDialog(text, kind, buttons, helpContext);
+    return Dialogs->MessageDialog(text, kind, buttons, helpContext);
 }
 
 int TVkoEditorMainForm::MessageDialogDefault(const std::string& text, TMsgDlgType kind,
                                              TMsgDlgButtons buttons, int helpContext,
                                              TMsgDlgBtn defaultButton) {
-    if (MessageHook) {
-        return MessageHook(text, kind, buttons, defaultButton);
-    }
-    return ::MessageDialogDefault(text, kind, buttons, helpContext, defaultButton);
+    return Dialogs->MessageDialogDefault(text, kind, buttons, helpContext, defaultButton);
 }
 
 int TVkoEditorMainForm::MessageDialogPos(const std::string& text, TMsgDlgType kind,
                                          TMsgDlgButtons buttons, int helpContext, int x, int y) {
-    if (MessageHook) {
-        return MessageHook(text, kind, buttons, -1);
-    }
-    return ::MessageDialogPos(text, kind, buttons, helpContext, x, y);
+    return Dialogs->MessageDialogPos(text, kind, buttons, helpContext, x, y);
 }
 
 TScreenPlace TVkoEditorMainForm::ScreenPlace() {

@@ -109,10 +109,6 @@ public:
     // Called once the window has shown itself and opened the command-line file (the start-up
     // code and tests drive the window from here).
     std::function<void()> OnStarted;
-    // Replaces the message boxes (tests answer them); nullptr shows the real ones.
-    std::function<int(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                      int defaultButton)>
-        MessageHook;
     int BeepCount = 0;
     std::int32_t MouseX = -1;
     std::int32_t MouseY = -1;

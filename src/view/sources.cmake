@@ -10,6 +10,7 @@ list(APPEND VKO_SHELL_SOURCES
     view/lumo_main_panel.cpp
     view/status_bar.cpp
     view/command_bars.cpp
+    view/screen_placement.cpp
     view/main_form.cpp
     view/swatch_menu_style.cpp
 )

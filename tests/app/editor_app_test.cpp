@@ -1,7 +1,9 @@
 // A whole run of the editor: start-up with a command-line file, shut-down writing the settings.
 
 #include "app/editor_app.h"
+#include "app/editor_parts.h"
 #include "core/editor_state.h"
+#include "dialogs/dialog_shell.h"
 #include "support/pipe_watch.h"
 #include "view/main_form.h"
 
@@ -45,7 +47,8 @@ TEST_F(EditorRun, LoadsTheFirstArgumentOnceAndStoresTheSettingsAtExit) {
     TEditorRun run;
     run.Arguments = {first.toStdString(), second.toStdString()};
     int questions = 0;
-    run.OnShown = [&](TVkoEditorMainForm& form) {
+    run.OnShown = [&](TEditorParts& editor) {
+        TVkoEditorMainForm& form = editor.Window();
         TEditorState& s = form.State();
         EXPECT_EQ(s.Doc.Size(), 5);
         EXPECT_EQ(form.windowTitle().toStdString(),
@@ -61,7 +64,7 @@ TEST_F(EditorRun, LoadsTheFirstArgumentOnceAndStoresTheSettingsAtExit) {
         form.DecClick();
         form.DeutschMenuItemClick();
         form.Item("OptionPrintMarksUsingColorsMenuItem")->trigger();
-        form.MessageHook = [&](const std::string&, TMsgDlgType, TMsgDlgButtons, int) {
+        editor.Dialogs().MessageHook = [&](const std::string&, TMsgDlgType, TMsgDlgButtons, int) {
             ++questions;
             return mrNo; // discard the change and quit
         };
@@ -114,7 +117,8 @@ TEST_F(EditorRun, TheWindowPaintsItsEmptyGridBeforeItOpensTheCommandLineFile) {
     run.Arguments = {name.toStdString()};
     std::vector<TGridPaints::TPaint> beforeStart;
     std::int32_t sizeAtStart = -1;
-    run.OnShown = [&](TVkoEditorMainForm& form) {
+    run.OnShown = [&](TEditorParts& editor) {
+        TVkoEditorMainForm& form = editor.Window();
         beforeStart = paints.Paints;
         sizeAtStart = form.State().Doc.Size();
         QTest::qWait(50);
@@ -135,7 +139,8 @@ TEST_F(EditorRun, AStoredPlacementComesBackExactly) {
     std::vector<std::pair<QPoint, QSize>> shown;
     for (int run = 0; run < 4; ++run) {
         TEditorRun r;
-        r.OnShown = [&](TVkoEditorMainForm& form) {
+        r.OnShown = [&](TEditorParts& editor) {
+            TVkoEditorMainForm& form = editor.Window();
             QTest::qWait(50);
             shown.push_back({form.pos(), form.size()});
             if (run == 0) {
@@ -155,7 +160,8 @@ TEST_F(EditorRun, AStoredPlacementComesBackExactly) {
 }
 
 TEST_F(EditorRun, AnyStoredPlacementGivesAUsableWindowOnTheScreen) {
-    RunEditor(TEditorRun{{}, [](TVkoEditorMainForm& form) { form.close(); }}); // stores the units
+    RunEditor(
+        TEditorRun{{}, [](TEditorParts& editor) { editor.Window().close(); }}); // stores the units
     struct Case {
         const char* name;
         const char *left, *top, *width, *height;
@@ -177,7 +183,8 @@ TEST_F(EditorRun, AnyStoredPlacementGivesAUsableWindowOnTheScreen) {
             ini.setValue("Height", c.height);
         }
         bool shown = false;
-        RunEditor(TEditorRun{{}, [&](TVkoEditorMainForm& form) {
+        RunEditor(TEditorRun{{}, [&](TEditorParts& editor) {
+                                 TVkoEditorMainForm& form = editor.Window();
                                  QTest::qWait(20);
                                  shown = true;
                                  const QRect screen = form.screen()->geometry();
@@ -201,7 +208,8 @@ TEST_F(EditorRun, ANameThatIsNoUtf8OpensAndComesBackFromTheSettings) {
     std::ofstream(name, std::ios::binary) << "bytes";
     TEditorRun first;
     first.Arguments = {name};
-    first.OnShown = [&](TVkoEditorMainForm& form) {
+    first.OnShown = [&](TEditorParts& editor) {
+        TVkoEditorMainForm& form = editor.Window();
         EXPECT_EQ(form.State().Doc.Size(), 5);
         EXPECT_EQ(form.State().Settings.File[0], name);
         EXPECT_TRUE(form.windowTitle().startsWith("Vantrokelmissory ["))
@@ -211,7 +219,8 @@ TEST_F(EditorRun, ANameThatIsNoUtf8OpensAndComesBackFromTheSettings) {
     RunEditor(first);
 
     TEditorRun second;
-    second.OnShown = [&](TVkoEditorMainForm& form) {
+    second.OnShown = [&](TEditorParts& editor) {
+        TVkoEditorMainForm& form = editor.Window();
         EXPECT_EQ(form.State().Settings.File[0], name);
         form.Item("File0MenuItem")->trigger();
         EXPECT_EQ(form.State().Doc.Size(), 5);
@@ -229,7 +238,8 @@ TEST_F(EditorRun, ASettingsFileThatIsAPipeIsLeftAlone) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     TPipeWatch watch(pipe);
     bool shown = false;
-    RunEditor(TEditorRun{{}, [&](TVkoEditorMainForm& form) {
+    RunEditor(TEditorRun{{}, [&](TEditorParts& editor) {
+                             TVkoEditorMainForm& form = editor.Window();
                              shown = true;
                              form.DecClick(); // a setting that would be stored
                              form.close();

@@ -57,7 +57,8 @@ struct FileDialogs : ::testing::Test {
         setup.Host = &Host;
         Editor = std::make_unique<TEditorParts>(State, setup);
         Form = &Editor->Window();
-        Form->MessageHook = [](const std::string& text, TMsgDlgType, TMsgDlgButtons, int) {
+        Editor->Dialogs().MessageHook = [](const std::string& text, TMsgDlgType, TMsgDlgButtons,
+                                           int) {
             ADD_FAILURE() << "unexpected message: " << text;
             return mrOk;
         };

@@ -231,7 +231,8 @@ protected:
         setup.Host = &Host;
         Editor = std::make_unique<TEditorParts>(State, setup);
         Form = &Editor->Window();
-        Form->MessageHook = [this](const std::string&, TMsgDlgType, TMsgDlgButtons buttons, int) {
+        Editor->Dialogs().MessageHook = [this](const std::string&, TMsgDlgType,
+                                               TMsgDlgButtons buttons, int) {
             if (buttons == mbYesNoCancelAll) { // Replace's question at a hit
                 static const int answers[] = {mrYes, mrYes, mrYes, mrNo, mrAll, mrCancel};
                 return answers[Below(6)];
@@ -687,7 +688,7 @@ TEST_F(KeyUndoCases, ReplacingTheLastBytesKeepsTheCursorOnTheDocument) {
             d.Accepted = true;
             return c.result;
         };
-        Form->MessageHook = [](const std::string&, TMsgDlgType, TMsgDlgButtons, int) {
+        Editor->Dialogs().MessageHook = [](const std::string&, TMsgDlgType, TMsgDlgButtons, int) {
             return mrYes;
         };
         Step(Named("ReplaceMainMenuItem"));

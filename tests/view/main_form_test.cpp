@@ -61,7 +61,8 @@ struct MainForm : ::testing::Test {
         setup.Host = &Host;
         Editor = std::make_unique<TEditorParts>(State, setup);
         Form = &Editor->Window();
-        Form->MessageHook = [this](const std::string& text, TMsgDlgType, TMsgDlgButtons, int) {
+        Editor->Dialogs().MessageHook = [this](const std::string& text, TMsgDlgType, TMsgDlgButtons,
+                                               int) {
             Messages.push_back(text);
             return mrNo;
         };
