@@ -372,33 +372,27 @@ void TVkoEditorMainForm::ShowProgress(const std::string& text) {
 }
 
 void TVkoEditorMainForm::RedrawCursorCells(bool show, bool withCharLine) {
-    if (Box != nullptr && LayoutReady) {
+    if (LayoutReady) {
         Box->RedrawCursorCells(show, withCharLine);
     }
 }
 
 void TVkoEditorMainForm::InvalidateView() {
-    if (Box != nullptr) {
-        Box->InvalidateView();
-    }
+    Box->InvalidateView();
 }
 
 void TVkoEditorMainForm::PaintPendingUpdates() {
-    if (Box != nullptr && Box->isVisible()) {
+    if (Box->isVisible()) {
         Box->viewport()->repaint();
     }
 }
 
 void TVkoEditorMainForm::SetScrollPosition(std::int32_t topLine) {
-    if (Box != nullptr) {
-        Box->VScrollBar.SetPosition(topLine);
-    }
+    Box->VScrollBar.SetPosition(topLine);
 }
 
 void TVkoEditorMainForm::RestartCursorBlink() {
-    if (Blink != nullptr) {
-        Blink->start();
-    }
+    Blink->start();
 }
 
 int TVkoEditorMainForm::MessageDialog(const std::string& text, TMsgDlgType kind,
@@ -419,9 +413,7 @@ int TVkoEditorMainForm::MessageDialogPos(const std::string& text, TMsgDlgType ki
 
 TScreenPlace TVkoEditorMainForm::ScreenPlace() {
     TScreenPlace place;
-    if (Box != nullptr) {
-        place.ViewTop = Box->mapToGlobal(QPoint(0, 0)).y();
-    }
+    place.ViewTop = Box->mapToGlobal(QPoint(0, 0)).y();
     const QScreen* screen =
         this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
     if (screen != nullptr) {
