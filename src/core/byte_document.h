@@ -39,14 +39,6 @@ struct TSpan {
     std::uint8_t MarkAt(std::int64_t i) const { return Marks != nullptr ? Marks[i] : 0; }
 };
 
-// A span whose marks may be changed in place (the bytes and the size stay as they are).
-struct TMarkSpan {
-    std::int64_t Position = 0;
-    std::int64_t Length = 0;
-    const std::uint8_t* Bytes = nullptr;
-    std::uint8_t* Marks = nullptr; // never nullptr: marks are made (all 0) when asked for
-};
-
 struct TChunk;
 class TChunkTree;
 
@@ -131,12 +123,6 @@ public:
     void FillMarks(std::int64_t p, std::int64_t n, std::uint8_t code);
     void SetMark(std::int64_t p, std::uint8_t code) { FillMarks(p, 1, code); }
     void WriteMarks(std::int64_t p, const std::uint8_t* codes, std::int64_t n);
-    // Walks [from, to) forward as TMarkSpans whose marks may be changed in place. Marks are
-    // made for a span only where want(const TSpan&) says so (throws std::bad_alloc then, the
-    // spans before keeping what f did); spans without marks are passed as TSpans to skip(). f
-    // and skip answer false to stop.
-    template <class Want, class F, class Skip>
-    bool EditMarks(std::int64_t from, std::int64_t to, Want&& want, F&& f, Skip&& skip);
     // The writable marks from p to the end of its span, made (all 0) where there were none.
     // A caller that writes the first `written` of them whole says so: new marks are then not
     // cleared there first. Throws std::bad_alloc.
@@ -285,26 +271,3 @@ template <class F> bool TByteDocument::Backward(std::int64_t from, std::int64_t 
     return true;
 }
 
-template <class Want, class F, class Skip>
-bool TByteDocument::EditMarks(std::int64_t from, std::int64_t to, Want&& want, F&& f, Skip&& skip) {
-    // Making marks for a chunk leaves the tree as it is, so the cursor walks on.
-    TSpanCursor cursor(*this, from, false);
-    TSpan s;
-    while (from < to && cursor.Next(s)) {
-        if (s.End() > to) {
-            s.Length = to - s.Position;
-        }
-        if (s.Marks == nullptr && !want(static_cast<const TSpan&>(s))) {
-            if (!skip(static_cast<const TSpan&>(s))) {
-                return false;
-            }
-        } else {
-            TMarkSpan m{s.Position, s.Length, s.Bytes, MarksForWriting(s.Position)};
-            if (!f(m)) {
-                return false;
-            }
-        }
-        from = s.End();
-    }
-    return true;
-}

@@ -272,14 +272,8 @@ TEST(ByteDocumentStore, RandomEditsMatchAPlainModel) {
                         }
                         break;
                     }
-                    d.EditMarks(
-                        p, size, [](const TSpan&) { return true; },
-                        [&](TMarkSpan& s) {
-                            s.Marks[0] = code;
-                            m.Marks[static_cast<std::size_t>(s.Position)] = code;
-                            return false;
-                        },
-                        [](const TSpan&) { return true; });
+                    d.MarksForWriting(p)[0] = code; // the span's other new marks cleared
+                    m.Marks[static_cast<std::size_t>(p)] = code;
                     break;
                 }
                 default: { // everything unmarked
